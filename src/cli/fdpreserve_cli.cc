@@ -1,0 +1,44 @@
+#include "cli/fdpreserve_cli.h"
+
+#include <string_view>
+
+#include "cli/file_run.h"
+#include "version.h"
+
+namespace fdp {
+namespace {
+
+constexpr std::string_view kUsage = "usage: fdpreserve INPUT OUTPUT\n";
+
+constexpr std::string_view kHelp =
+    "Decides whether a decomposition preserves functional dependencies.\n"
+    "\n"
+    "INPUT lists the components, one per line (names separated by commas),\n"
+    "then a blank line, then the dependencies, one per line (LEFT->RIGHT).\n"
+    "OUTPUT receives the components, a blank line, the dependencies, a blank\n"
+    "line, and the verdict: \"Fuggosegorzo\" (preserving) or \"Nem fuggosegorzo\".\n"
+    "\n"
+    "Exit status: 0 when OUTPUT is complete, 2 on trouble.\n";
+
+}  // namespace
+
+int fdpreserve_main(std::span<const char* const> args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 2) {
+    const std::string_view option = args[1];
+    if (option == "--help" || option == "-h") {
+      out << kUsage << '\n' << kHelp << std::flush;
+      return kExitOk;
+    }
+    if (option == "--version") {
+      out << "fdpreserve " << kVersion << '\n' << std::flush;
+      return kExitOk;
+    }
+  }
+  if (args.size() < 3) {
+    err << kUsage << std::flush;
+    return kExitTrouble;
+  }
+  return run_files(args[1], args[2], out, err);
+}
+
+}  // namespace fdp

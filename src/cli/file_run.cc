@@ -1,0 +1,96 @@
+#include "cli/file_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "core/dependence.h"
+#include "core/echo.h"
+#include "core/input_reader.h"
+
+namespace fdp {
+namespace {
+
+std::string reason(int error_number) {
+  return error_number != 0 ? std::strerror(error_number) : "unknown error";
+}
+
+void report(std::ostream& errors, const std::string& what, const char* path, int error_number) {
+  errors << "fdpreserve: " << what << " '" << path << "': " << reason(error_number) << '\n'
+         << std::flush;
+}
+
+}  // namespace
+
+bool open_input(const char* input_path, std::ifstream& in) {
+  struct stat info {};
+  if (::stat(input_path, &info) == 0 && S_ISDIR(info.st_mode)) {
+    return false;
+  }
+  in.open(input_path, std::ios::in | std::ios::binary);
+  return in.is_open();
+}
+
+bool same_regular_file(const char* first_path, const char* second_path) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(first_path, &first) != 0 || ::stat(second_path, &second) != 0) {
+    return false;
+  }
+  return S_ISREG(first.st_mode) && S_ISREG(second.st_mode) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+int run_files(const char* input_path, const char* output_path, std::ostream& console,
+              std::ostream& errors) {
+  std::ifstream in;
+  const bool input_ok = open_input(input_path, in);
+  if (input_ok && same_regular_file(input_path, output_path)) {
+    errors << "fdpreserve: input and output are the same file '" << output_path
+           << "'; it was left untouched\n"
+           << std::flush;
+    return kExitTrouble;
+  }
+  errno = 0;
+  std::ofstream out(output_path, std::ios::out | std::ios::binary | std::ios::trunc);
+  const int open_error = errno;
+  if (!input_ok) {
+    console << kCannotFindInput << '\n' << std::flush;
+  }
+  if (!out.is_open()) {
+    report(errors, "cannot open output file", output_path, open_error);
+    return kExitTrouble;
+  }
+  if (!input_ok) {
+    return kExitTrouble;
+  }
+  errno = 0;
+  try {
+    Dependence store;
+    read_input(in, store);
+    in.close();
+    write_report(out, store);
+  } catch (const std::bad_alloc&) {
+    errors << "fdpreserve: not enough memory for input '" << input_path << "'\n" << std::flush;
+    return kExitTrouble;
+  } catch (const std::length_error& error) {
+    errors << "fdpreserve: input '" << input_path << "' is too large: " << error.what() << '\n'
+           << std::flush;
+    return kExitTrouble;
+  }
+  out.flush();
+  const int write_error = errno;
+  out.close();
+  if (out.fail()) {
+    report(errors, "cannot write output file", output_path, write_error != 0 ? write_error : errno);
+    return kExitTrouble;
+  }
+  return kExitOk;
+}
+
+}  // namespace fdp

@@ -1,0 +1,18 @@
+#pragma once
+
+// The block structure of an input file: optional blank lines, the component
+// block (one component a line, ended by the first blank line), any number of
+// blank lines, then the dependence block, one dependence a non-blank line, up
+// to the end of the input. Only a line with no byte at all is blank.
+
+#include <istream>
+
+#include "core/dependence.h"
+
+namespace fdp {
+
+// Reads all of `in` into `store`. The input may end in any phase; what was
+// read until then is kept.
+void read_input(std::istream& in, Dependence& store);
+
+}  // namespace fdp

@@ -1,0 +1,36 @@
+#pragma once
+
+// Cuts a byte stream into lines. A line is the bytes up to the next line feed,
+// which is consumed; a carriage return directly before a line feed belongs to
+// the line end, so CR LF input reads like LF input. A last line without a line
+// feed is still a line; a carriage return ending it is kept, since no line
+// feed follows it.
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fdp {
+
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in);
+
+  // Sets `line` to the next line and returns true, or returns false at the
+  // end of the input. `line` stays valid until the next call.
+  bool next(std::string_view& line);
+
+ private:
+  bool refill();
+
+  std::istream& in_;
+  std::vector<char> chunk_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+  // Holds a line that spans chunks.
+  std::string spill_;
+};
+
+}  // namespace fdp

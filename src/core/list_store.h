@@ -1,0 +1,35 @@
+#pragma once
+
+// Many lists of name ids in one flat array: list i is the ids from ends_[i-1]
+// up to ends_[i]. Lists are only appended, never changed, so the spans handed
+// out stay meaningful (though not valid across a later append).
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "core/name_table.h"
+
+namespace fdp {
+
+class ListStore {
+ public:
+  // Appends one id to the list being built; `close_list` ends it.
+  void push(NameId id) { ids_.push_back(id); }
+  void close_list() { ends_.push_back(ids_.size()); }
+
+  [[nodiscard]] std::size_t size() const { return ends_.size(); }
+  [[nodiscard]] bool empty() const { return ends_.empty(); }
+  [[nodiscard]] std::size_t total_names() const { return ids_.size(); }
+
+  [[nodiscard]] std::span<const NameId> operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return {ids_.data() + begin, ends_[i] - begin};
+  }
+
+ private:
+  std::vector<NameId> ids_;
+  std::vector<std::size_t> ends_;
+};
+
+}  // namespace fdp

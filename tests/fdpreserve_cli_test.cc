@@ -1,0 +1,127 @@
+// fdpreserve as a process: what reaches the console, the files and the exit
+// status, including every trouble with the files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "process.h"
+
+namespace fdp::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = FDP_FDPRESERVE;
+const std::string kInput = "A,B\nB,C\n\nA->B\nB->C\nC->A\n";
+const std::string kOutput = "A,B\nB,C\n\nA->B\nB->C\nC->A\n\nFuggosegorzo\n";
+const std::string kCannotFind = "Sorry, cannot find the specified file\n";
+
+class FdpreserveCli : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string in_ = dir_.path("in.txt");
+  std::string out_ = dir_.path("out.txt");
+};
+
+TEST_F(FdpreserveCli, WritesOutputFileAndKeepsConsoleSilent) {
+  write_file(in_, kInput);
+  const auto run = run_process(kTool, {in_, out_, "ignored", "--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read_file(out_), kOutput);
+  EXPECT_EQ(read_file(in_), kInput);
+}
+
+TEST_F(FdpreserveCli, UnreadableInputsGiveTheMessageAndEmptyTheOutput) {
+  fs::create_directory(dir_.path("folder"));
+  for (const std::string& input : {dir_.path("missing.txt").string(), dir_.path("folder").string(),
+                                   dir_.path("missing/deeper.txt").string()}) {
+    SCOPED_TRACE(input);
+    write_file(out_, "old contents\n");
+    const auto run = run_process(kTool, {input, out_});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, kCannotFind);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(out_));
+    EXPECT_EQ(read_file(out_), "");
+  }
+}
+
+TEST_F(FdpreserveCli, OutputThatCannotBeOpenedIsTrouble) {
+  write_file(in_, kInput);
+  fs::create_directory(dir_.path("folder"));
+  for (const std::string& output :
+       {dir_.path("folder").string(), dir_.path("no/such/folder.txt").string()}) {
+    SCOPED_TRACE(output);
+    const auto run = run_process(kTool, {in_, output});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("cannot open output file '" + output + "': "), std::string::npos);
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
+    EXPECT_EQ(read_file(in_), kInput);
+  }
+}
+
+TEST_F(FdpreserveCli, FailedWriteIsTrouble) {
+  write_file(in_, kInput);
+  const auto run = run_process(kTool, {in_, "/dev/full"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "fdpreserve: cannot write output file '/dev/full': No space left on device\n");
+}
+
+TEST_F(FdpreserveCli, SameFileAsInputAndOutputIsLeftUntouched) {
+  write_file(in_, kInput);
+  const std::string hard = dir_.path("hard.txt");
+  const std::string soft = dir_.path("soft.txt");
+  fs::create_hard_link(in_, hard);
+  fs::create_symlink(in_, soft);
+  const std::string dotted = dir_.path(".") / "in.txt";
+  for (const auto& other : {in_, hard, soft, dotted}) {
+    SCOPED_TRACE(other);
+    const auto run = run_process(kTool, {in_, other});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("same file"), std::string::npos);
+    EXPECT_EQ(read_file(in_), kInput);
+  }
+  // From the other side too: the link as input, the file as output.
+  const auto run = run_process(kTool, {soft, in_});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(read_file(in_), kInput);
+}
+
+TEST_F(FdpreserveCli, DevNullIsAnEmptyInput) {
+  const auto run = run_process(kTool, {"/dev/null", out_});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read_file(out_), "\n\nFuggosegorzo\n");
+}
+
+TEST(FdpreserveUsage, MisuseHelpAndVersion) {
+  const auto none = run_process(kTool, {});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "usage: fdpreserve INPUT OUTPUT\n");
+
+  const auto one = run_process(kTool, {"input.txt"});
+  EXPECT_EQ(one.status, 2);
+  EXPECT_EQ(one.err, "usage: fdpreserve INPUT OUTPUT\n");
+
+  for (const char* option : {"--help", "-h"}) {
+    const auto help = run_process(kTool, {option});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: fdpreserve INPUT OUTPUT\n", 0), 0U);
+    EXPECT_NE(help.out.find("Fuggosegorzo"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+  }
+
+  const auto version = run_process(kTool, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("fdpreserve ", 0), 0U);
+  EXPECT_EQ(version.err, "");
+}
+
+}  // namespace
+}  // namespace fdp::testing

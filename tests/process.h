@@ -1,0 +1,40 @@
+#pragma once
+
+// Runs a program as a real process, for the tests that are about exit
+// statuses, the console and the files.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fdp::testing {
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args`, standard input from /dev/null, and returns its
+// exit status and what it wrote to standard output and standard error.
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args);
+
+// A fresh empty folder under the system's temporary folder, removed with it.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  TempDir(TempDir&&) = delete;
+  TempDir& operator=(TempDir&&) = delete;
+  ~TempDir();
+  [[nodiscard]] std::filesystem::path path(const std::string& name) const { return root_ / name; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace fdp::testing
