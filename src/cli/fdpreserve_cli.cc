@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "cli/file_run.h"
-#include "version.h"
+#include "cli/info_options.h"
 
 namespace fdp {
 namespace {
@@ -23,16 +23,8 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int fdpreserve_main(std::span<const char* const> args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 2) {
-    const std::string_view option = args[1];
-    if (option == "--help" || option == "-h") {
-      out << kUsage << '\n' << kHelp << std::flush;
-      return kExitOk;
-    }
-    if (option == "--version") {
-      out << "fdpreserve " << kVersion << '\n' << std::flush;
-      return kExitOk;
-    }
+  if (answer_info_option(args, {"fdpreserve", kUsage, kHelp}, out)) {
+    return kExitOk;
   }
   if (args.size() < 3) {
     err << kUsage << std::flush;

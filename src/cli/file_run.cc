@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <new>
-#include <stdexcept>
 #include <string>
 
+#include "cli/guarded.h"
 #include "core/dependence.h"
 #include "core/echo.h"
 #include "core/input_reader.h"
@@ -70,17 +69,13 @@ int run_files(const char* input_path, const char* output_path, std::ostream& con
     return kExitTrouble;
   }
   errno = 0;
-  try {
+  const bool completed = run_guarded("fdpreserve", input_path, errors, [&] {
     Dependence store;
     read_input(in, store);
     in.close();
     write_report(out, store);
-  } catch (const std::bad_alloc&) {
-    errors << "fdpreserve: not enough memory for input '" << input_path << "'\n" << std::flush;
-    return kExitTrouble;
-  } catch (const std::length_error& error) {
-    errors << "fdpreserve: input '" << input_path << "' is too large: " << error.what() << '\n'
-           << std::flush;
+  });
+  if (!completed) {
     return kExitTrouble;
   }
   out.flush();

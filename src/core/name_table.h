@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,9 @@ class NameTable {
   // The id of `name`, numbering it when it is new. Ids are dense, from 0, in
   // order of first sight. Throws std::length_error past 2^32 - 1 names.
   NameId intern(std::string_view name);
+
+  // The id of `name` when the table holds it.
+  [[nodiscard]] std::optional<NameId> find(std::string_view name) const;
 
   // The bytes of the name numbered `id`; valid for the table's lifetime.
   [[nodiscard]] std::string_view name(NameId id) const { return names_[id]; }

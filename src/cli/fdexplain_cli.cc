@@ -1,0 +1,90 @@
+#include "cli/fdexplain_cli.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#include "cli/file_run.h"
+#include "cli/guarded.h"
+#include "cli/info_options.h"
+#include "core/explain.h"
+#include "core/input_reader.h"
+
+namespace fdp {
+namespace {
+
+constexpr std::string_view kUsage = "usage: fdexplain [--trace] INPUT\n";
+
+constexpr std::string_view kHelp =
+    "Tells which dependencies a decomposition preserves and which it loses.\n"
+    "\n"
+    "INPUT is read as fdpreserve reads it. For each dependency, in input order,\n"
+    "a line says \"preserved\" or \"lost\"; a lost one adds the names of its right\n"
+    "side that were not reached and the set that was. A count and the verdict\n"
+    "follow. --trace shows, under each dependency, which component added which\n"
+    "names in which pass.\n"
+    "\n"
+    "Exit status: 0 when all are preserved, 1 when some are lost, 2 on trouble.\n";
+
+struct Request {
+  bool trace = false;
+  const char* input = nullptr;
+};
+
+// Reads `args` into `request`; false on misuse.
+bool parse(std::span<const char* const> args, Request& request) {
+  for (const char* arg : args.subspan(1)) {
+    if (std::string_view(arg) == "--trace") {
+      request.trace = true;
+    } else if (request.input == nullptr && std::string_view(arg).substr(0, 2) != "--") {
+      request.input = arg;
+    } else {
+      return false;
+    }
+  }
+  return request.input != nullptr;
+}
+
+int explain(const Request& request, std::ostream& out, std::ostream& err) {
+  std::ifstream in;
+  if (!open_input(request.input, in)) {
+    out << kCannotFindInput << '\n' << std::flush;
+    return kExitTrouble;
+  }
+  ExplainCounts counts;
+  errno = 0;
+  const bool completed = run_guarded("fdexplain", request.input, err, [&] {
+    Dependence store;
+    read_input(in, store);
+    in.close();
+    counts = write_explanation(out, store, request.trace);
+  });
+  if (!completed) {
+    return kExitTrouble;
+  }
+  out.flush();
+  if (out.fail()) {
+    err << "fdexplain: cannot write the report: "
+        << (errno != 0 ? std::strerror(errno) : "unknown error") << '\n'
+        << std::flush;
+    return kExitTrouble;
+  }
+  return counts.lost == 0 ? kExitOk : kExitLost;
+}
+
+}  // namespace
+
+int fdexplain_main(std::span<const char* const> args, std::ostream& out, std::ostream& err) {
+  if (answer_info_option(args, {"fdexplain", kUsage, kHelp}, out)) {
+    return kExitOk;
+  }
+  Request request;
+  if (!parse(args, request)) {
+    err << kUsage << std::flush;
+    return kExitTrouble;
+  }
+  return explain(request, out, err);
+}
+
+}  // namespace fdp

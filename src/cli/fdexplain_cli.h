@@ -1,0 +1,16 @@
+#pragma once
+
+// The command line of fdexplain: `fdexplain [--trace] INPUT`, or a sole
+// --help, -h or --version. The report goes to `out`.
+
+#include <ostream>
+#include <span>
+
+namespace fdp {
+
+// `args` is argv, the program name first. Returns 0 when every dependence is
+// preserved, 1 when some are lost, 2 on trouble (an unreadable input, misuse,
+// a report that could not be written).
+int fdexplain_main(std::span<const char* const> args, std::ostream& out, std::ostream& err);
+
+}  // namespace fdp

@@ -1,0 +1,10 @@
+#include <cstddef>
+#include <iostream>
+#include <span>
+
+#include "cli/fdexplain_cli.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return fdp::fdexplain_main({argv, static_cast<std::size_t>(argc)}, std::cout, std::cerr);
+}

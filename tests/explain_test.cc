@@ -1,0 +1,80 @@
+// fdexplain's report as whole texts, with and without the trace.
+
+#include "core/explain.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/input_reader.h"
+
+namespace fdp {
+namespace {
+
+struct Explained {
+  std::string text;
+  ExplainCounts counts;
+};
+
+Explained explain(const std::string& input, bool trace) {
+  std::istringstream in(input);
+  Dependence store;
+  read_input(in, store);
+  std::ostringstream out;
+  const ExplainCounts counts = write_explanation(out, store, trace);
+  return {out.str(), counts};
+}
+
+TEST(Explain, EveryDependenceIsDecidedAndLostOnesShowWhatWasReached) {
+  // A->B holds only through C->A,D, which is lost itself: D lies in no
+  // component. A,A->B,B asks for a second B that no component holds.
+  const auto report = explain("A,C\nB,C\n\nA->B\nB->C\nC->A,D\nA,A->B,B\n", false);
+  EXPECT_EQ(report.text,
+            "preserved\tA->B\n"
+            "preserved\tB->C\n"
+            "lost\tC->A,D\tmissing: D\treached: A,C,B\n"
+            "lost\tA,A->B,B\tmissing: B\treached: A,A,C,B\n"
+            "\n"
+            "2 preserved, 2 lost\n"
+            "Nem fuggosegorzo\n");
+  EXPECT_EQ(report.counts.preserved, 2U);
+  EXPECT_EQ(report.counts.lost, 2U);
+}
+
+TEST(Explain, TraceShowsPassComponentAndAddedNames) {
+  const auto report = explain("A,B\nB,C\n\nA->B\nB->C\nC->A\nA,B->A\n", true);
+  EXPECT_EQ(report.text,
+            "preserved\tA->B\n"
+            "\tpass 1: component 1 (A,B) added B\n"
+            "preserved\tB->C\n"
+            "\tpass 1: component 1 (A,B) added A\n"
+            "\tpass 1: component 2 (B,C) added C\n"
+            "preserved\tC->A\n"
+            "\tpass 1: component 2 (B,C) added B\n"
+            "\tpass 2: component 1 (A,B) added A\n"
+            "preserved\tA,B->A\n"
+            "\n"
+            "4 preserved, 0 lost\n"
+            "Fuggosegorzo\n");
+}
+
+TEST(Explain, InputsWithoutDependencesArePreserved) {
+  for (const char* input : {"", "\n\n", "A,B\n", "A,B\n\n\n"}) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(explain(input, true).text, "\n0 preserved, 0 lost\nFuggosegorzo\n");
+  }
+}
+
+TEST(Explain, NamesAreWrittenAsTheEchoWritesThem) {
+  // The empty name, a name with a space and a line without "->".
+  const auto report = explain(",B\n\n->B\nA, B\n", false);
+  EXPECT_EQ(report.text,
+            "preserved\t->B\n"
+            "lost\tA, B->\tmissing: \treached: A, B\n"
+            "\n"
+            "1 preserved, 1 lost\n"
+            "Nem fuggosegorzo\n");
+}
+
+}  // namespace
+}  // namespace fdp
