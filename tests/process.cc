@@ -14,9 +14,10 @@ extern char** environ;
 
 namespace fdp::testing {
 
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& args) {
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& stdout_path) {
   const TempDir capture;
-  const std::string out_path = capture.path("stdout");
+  const std::string out_path = stdout_path.empty() ? capture.path("stdout").string() : stdout_path;
   const std::string err_path = capture.path("stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -42,7 +43,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   waitpid(pid, &wait_status, 0);
   ProcessResult result;
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  result.out = read_file(out_path);
+  result.out = stdout_path.empty() ? read_file(out_path) : "";
   result.err = read_file(err_path);
   return result;
 }

@@ -16,8 +16,11 @@ struct ProcessResult {
 };
 
 // Runs `program` with `args`, standard input from /dev/null, and returns its
-// exit status and what it wrote to standard output and standard error.
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& args);
+// exit status and what it wrote to standard output and standard error. With
+// `stdout_path`, standard output goes to that file instead (and `out` stays
+// empty).
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& stdout_path = "");
 
 // A fresh empty folder under the system's temporary folder, removed with it.
 class TempDir {

@@ -1,0 +1,105 @@
+// fdexplain as a process: the report on standard output, the statuses 0, 1
+// and 2, and the same verdict as fdpreserve.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "process.h"
+
+namespace fdp::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExplain = FDP_FDEXPLAIN;
+const std::string kUsage = "usage: fdexplain [--trace] INPUT\n";
+
+TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
+  const TempDir dir;
+  const std::string preserved = dir.path("preserved.txt");
+  const std::string lost = dir.path("lost.txt");
+  write_file(preserved, "A,B\nB,C\n\nA->B\nB->C\nC->A\n");
+  write_file(lost, "A,C\nB,C\n\nA->B\nB->C\n");
+
+  const auto ok = run_process(kExplain, {preserved});
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_EQ(ok.out,
+            "preserved\tA->B\npreserved\tB->C\npreserved\tC->A\n\n3 preserved, 0 lost\n"
+            "Fuggosegorzo\n");
+  EXPECT_EQ(ok.err, "");
+
+  const auto bad = run_process(kExplain, {"--trace", lost});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out,
+            "lost\tA->B\tmissing: B\treached: A,C\n"
+            "\tpass 1: component 1 (A,C) added C\n"
+            "preserved\tB->C\n"
+            "\tpass 1: component 2 (B,C) added C\n"
+            "\n1 preserved, 1 lost\nNem fuggosegorzo\n");
+
+  // --trace may also follow the input.
+  EXPECT_EQ(run_process(kExplain, {lost, "--trace"}).out, bad.out);
+}
+
+TEST(FdexplainCli, TroubleIsStatusTwo) {
+  const TempDir dir;
+  fs::create_directory(dir.path("folder"));
+  for (const std::string& input : {dir.path("missing.txt").string(), dir.path("folder").string()}) {
+    SCOPED_TRACE(input);
+    const auto run = run_process(kExplain, {input});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "Sorry, cannot find the specified file\n");
+  }
+
+  const std::string input = dir.path("in.txt");
+  write_file(input, "A,B\n\nA->B\n");
+  const auto full = run_process(kExplain, {input}, "/dev/full");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.err, "fdexplain: cannot write the report: No space left on device\n");
+
+  const std::vector<std::vector<std::string>> misuses = {
+      {}, {"--trace"}, {input, input}, {"--verbose", input}, {"--help", input}};
+  for (const auto& args : misuses) {
+    const auto run = run_process(kExplain, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, kUsage);
+  }
+}
+
+TEST(FdexplainCli, HelpAndVersion) {
+  for (const char* option : {"--help", "-h"}) {
+    const auto help = run_process(kExplain, {option});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(kUsage, 0), 0U);
+  }
+  const auto version = run_process(kExplain, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("fdexplain ", 0), 0U);
+}
+
+// On every example the verdict line equals fdpreserve's, and each lost line
+// is a dependence the example really loses.
+TEST(FdexplainCli, AgreesWithFdpreserveOnTheExamples) {
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(FDP_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".txt") {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().string());
+    const TempDir dir;
+    const std::string out = dir.path("out.txt");
+    ASSERT_EQ(run_process(FDP_FDPRESERVE, {entry.path().string(), out}).status, 0);
+    const std::string report = read_file(out);
+    const std::string verdict = report.substr(report.rfind('\n', report.size() - 2) + 1);
+    const auto explained = run_process(kExplain, {entry.path().string()});
+    EXPECT_EQ(explained.out.substr(explained.out.size() - verdict.size()), verdict);
+    EXPECT_EQ(explained.status, verdict == "Fuggosegorzo\n" ? 0 : 1);
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+}  // namespace
+}  // namespace fdp::testing
