@@ -1,0 +1,56 @@
+# The Debian package as a user installs it: built by CPack from the release
+# build that the README's command made, listed, installed with dpkg, the
+# installed tool run and its manual page rendered, then removed again so that
+# the machine is left as it was found.
+set -euo pipefail
+source .ci/lib.sh
+need dpkg-dev groff-base man-db mandoc
+
+build=${FDP_BUILD_DIR:-build}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb="$build/fdpreserve_${version}_$(dpkg --print-architecture).deb"
+work=$(mktemp -d)
+installed=""
+cleanup() {
+  [ -z "$installed" ] || dpkg -r fdpreserve >/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "60-install-package: $*" >&2
+  exit 1
+}
+
+# Every page lints clean with both of Debian's man page checkers.
+for page in man/*.1; do
+  groff -z -ww -man -Tutf8 "$page" >"$work/lint.txt" 2>&1 || echo "groff: status $?" >>"$work/lint.txt"
+  mandoc -T lint -W style "$page" >>"$work/lint.txt" 2>&1 || echo "mandoc: status $?" >>"$work/lint.txt"
+  if [ -s "$work/lint.txt" ]; then
+    cat "$work/lint.txt" >&2
+    fail "$page does not lint clean"
+  fi
+done
+
+rm -f "$deb"
+(cd "$build" && cpack -G DEB)
+dpkg -c "$deb"
+
+dpkg -i "$deb"
+installed=yes
+[ "$(/usr/bin/fdpreserve --version)" = "fdpreserve $version" ] || fail "--version does not name $version"
+/usr/bin/fdpreserve examples/university.txt "$work/university.out"
+cmp "$work/university.out" examples/university.expected
+
+# man finds the page by name and renders it without a single groff warning.
+[ "$(man -w fdpreserve)" = /usr/share/man/man1/fdpreserve.1 ] || fail "man -w does not find the page"
+MANWIDTH=80 man --warnings=w -P cat -l /usr/share/man/man1/fdpreserve.1 >"$work/page.txt" 2>"$work/warnings.txt"
+if [ -s "$work/warnings.txt" ]; then
+  cat "$work/warnings.txt" >&2
+  fail "man -l warns"
+fi
+grep -q '^EXIT STATUS$' "$work/page.txt" || fail "the rendered page has no EXIT STATUS"
+
+dpkg -r fdpreserve
+installed=""
+[ ! -e /usr/bin/fdpreserve ] && [ ! -e /usr/share/man/man1/fdpreserve.1 ] || fail "dpkg -r left files behind"
+echo "package $(basename "$deb"): installed, run, rendered and removed"

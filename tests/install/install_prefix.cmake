@@ -1,0 +1,46 @@
+# Installs BUILD_DIR into the scratch prefix WORK_DIR/prefix and checks that it
+# holds exactly INSTALLED (paths relative to the prefix, space-separated), that
+# the pages are those of MAN_DIR, and that the installed fdpreserve runs:
+# --version names VERSION, and EXAMPLE.txt gives EXAMPLE.expected.
+
+function(run_checked)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " shown)
+    message(FATAL_ERROR "${shown}\nstatus ${status}\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
+separate_arguments(expected UNIX_COMMAND "${INSTALLED}")
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "installed: ${found}\nexpected:  ${expected}")
+endif()
+
+foreach(path IN LISTS expected)
+  if(path MATCHES "^share/man/man[1-9]/(.*)$")
+    run_checked(${CMAKE_COMMAND} -E compare_files ${prefix}/${path} ${MAN_DIR}/${CMAKE_MATCH_1})
+  endif()
+endforeach()
+
+set(tool ${prefix}/bin/fdpreserve)
+run_checked(${tool} --version)
+if(NOT out STREQUAL "fdpreserve ${VERSION}\n" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "${tool} --version printed '${out}' '${err}', not 'fdpreserve ${VERSION}'")
+endif()
+
+set(result ${WORK_DIR}/example.out)
+run_checked(${tool} ${EXAMPLE}.txt ${result})
+if(NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "${tool} ${EXAMPLE}.txt: the console was not silent: '${out}' '${err}'")
+endif()
+run_checked(${CMAKE_COMMAND} -E compare_files ${result} ${EXAMPLE}.expected)
