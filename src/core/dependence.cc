@@ -1,6 +1,7 @@
 #include "core/dependence.h"
 
 #include "core/line_syntax.h"
+#include "core/preservation.h"
 
 namespace fdp {
 
@@ -17,7 +18,7 @@ void Dependence::set_dependence(std::string_view line) {
   append_names(texts.right, right_sides_);
 }
 
-bool Dependence::check() const { return check_literal(); }
+bool Dependence::check() const { return Preservation(*this).all_preserved(); }
 
 AttributeList Dependence::to_list(std::span<const NameId> ids) const {
   AttributeList list;

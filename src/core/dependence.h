@@ -16,7 +16,7 @@
 // The list algebra (`intersection`, `d_union`, `subset`, `equals`, `closure`)
 // works on copies and is the readable definition of the test; `check_literal`
 // is the test built from it, kept as the reference. `check` returns the same
-// verdict on every input.
+// verdict on every input, computed fast by Preservation (core/preservation.h).
 
 #include <cstddef>
 #include <span>
@@ -43,6 +43,9 @@ class Dependence {
   // The same verdict, computed literally with the list algebra below: slow,
   // obviously right, for tests.
   [[nodiscard]] bool check_literal() const;
+  // The z that check_literal grows for dependence i, to its fixpoint, in
+  // ascending byte order; for tests.
+  [[nodiscard]] AttributeList reach_literal(std::size_t i) const;
 
   // Copies of the stored lists, in input order.
   [[nodiscard]] std::vector<AttributeList> decomposition() const;
@@ -73,6 +76,8 @@ class Dependence {
  private:
   [[nodiscard]] AttributeList closure_under(AttributeList x,
                                             const std::vector<DependencePair>& deps) const;
+  [[nodiscard]] AttributeList reach_under(AttributeList x, const std::vector<DependencePair>& deps,
+                                          const std::vector<AttributeList>& components) const;
   void append_names(std::string_view text, ListStore& lists);
 
   NameTable names_;

@@ -1,0 +1,65 @@
+#include "core/token_closure.h"
+
+namespace fdp {
+
+TokenClosure::TokenClosure(const TokenSets& tokens)
+    : tokens_(tokens),
+      rules_with_(tokens.token_count()),
+      unmet_(tokens.dependence_count()),
+      in_closure_(tokens.token_count()),
+      in_target_(tokens.token_count()) {}
+
+void TokenClosure::add_rule(std::size_t dependence) {
+  for (const Token t : tokens_.left(dependence)) {
+    rules_with_[t].push_back(static_cast<std::uint32_t>(dependence));
+  }
+}
+
+void TokenClosure::take_right_side(std::size_t rule) {
+  for (const Token t : tokens_.right(rule)) {
+    if (in_closure_.insert(t)) {
+      queue_.push_back(t);
+      if (in_target_.contains(t)) {
+        found_.push_back(t);
+      }
+    }
+  }
+}
+
+TokenClosure::Reach TokenClosure::reach(std::span<const Token> start,
+                                        std::span<const Token> target) {
+  in_closure_.clear();
+  in_target_.clear();
+  unmet_.clear();
+  queue_.clear();
+  found_.clear();
+  for (const Token t : start) {
+    if (in_closure_.insert(t)) {
+      queue_.push_back(t);
+    }
+  }
+  std::size_t wanted = 0;
+  for (const Token t : target) {
+    if (!in_closure_.contains(t) && in_target_.insert(t)) {
+      ++wanted;
+    }
+  }
+  if (wanted == 0) {
+    return {found_, true};
+  }
+  // The queue grows while it is walked: index, not iterators.
+  for (std::size_t head = 0; head < queue_.size(); ++head) {
+    for (const std::uint32_t rule : rules_with_[queue_[head]]) {
+      const auto need = static_cast<std::uint32_t>(tokens_.left(rule).size());
+      if (--unmet_.at(rule, need) == 0) {
+        take_right_side(rule);
+        if (found_.size() == wanted) {
+          return {found_, true};
+        }
+      }
+    }
+  }
+  return {found_, false};
+}
+
+}  // namespace fdp

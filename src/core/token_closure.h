@@ -1,0 +1,63 @@
+#pragma once
+
+// TokenClosure: the closure of a token set under a growing set of rules, the
+// rules being dependences of a TokenSets (left side -> right side).
+//
+// The closure of s is the least superset of s that holds the right side of
+// every rule whose left side it holds. The pass-by-pass closure of the list
+// algebra reaches the same set in any order of firing, since firing is
+// monotone; here each rule has a counter of left-side tokens not yet reached
+// and each token a list of the rules whose left side holds it, so every token
+// is taken once and every rule fires at most once.
+//
+// Cost of `reach`: O(|start| + |target|) plus, for each token taken from the
+// queue, the length of its rule list, plus the right side of each rule that
+// fires; all scratch state is epoch-stamped, so nothing outside what the
+// search touches is paid for. It stops as soon as the whole target is
+// reached. `add_rule` costs O(|left side|).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/stamp_set.h"
+#include "core/token_sets.h"
+
+namespace fdp {
+
+class TokenClosure {
+ public:
+  // What `reach` found. `found` stays valid until the next call.
+  struct Reach {
+    std::span<const Token> found;  // target tokens outside start reached, in order reached
+    bool complete = false;         // the whole target lies within the closure
+  };
+
+  // No rules yet; `tokens` must outlive this object.
+  explicit TokenClosure(const TokenSets& tokens);
+
+  // Dependence `dependence` of the token sets joins the rules.
+  void add_rule(std::size_t dependence);
+
+  // Grows the closure of `start` under the rules until it holds all of
+  // `target` or stops growing.
+  Reach reach(std::span<const Token> start, std::span<const Token> target);
+
+  // Whether the last `reach` took token t into its closure (start included).
+  [[nodiscard]] bool reached(Token t) const { return in_closure_.contains(t); }
+
+ private:
+  void take_right_side(std::size_t rule);
+
+  const TokenSets& tokens_;
+  // For each token, the rules whose left side holds it.
+  std::vector<std::vector<std::uint32_t>> rules_with_;
+  StampCounters unmet_;
+  StampSet in_closure_;
+  StampSet in_target_;
+  std::vector<Token> queue_;
+  std::vector<Token> found_;
+};
+
+}  // namespace fdp
