@@ -16,7 +16,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "functional dependencies, fdpreserve decides whether the dependencies that\n"
   "hold within the single components together still imply every given one.\n"
   "It reads the decomposition and the dependencies from a text file and\n"
-  "writes their echo and the verdict to another.")
+  "writes their echo and the verdict to another. fdexplain tells which\n"
+  "dependencies are lost and how the others were derived.")
 # Binaries stripped, directories 0755 whatever the umask, as Debian expects.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

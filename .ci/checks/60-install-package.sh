@@ -40,6 +40,11 @@ installed=yes
 [ "$(/usr/bin/fdpreserve --version)" = "fdpreserve $version" ] || fail "--version does not name $version"
 /usr/bin/fdpreserve examples/university.txt "$work/university.out"
 cmp "$work/university.out" examples/university.expected
+[ "$(/usr/bin/fdexplain --version)" = "fdexplain $version" ] || fail "fdexplain --version does not name $version"
+status=0
+/usr/bin/fdexplain examples/abc_lost.txt >"$work/explained.txt" || status=$?
+[ "$status" = 1 ] && [ "$(tail -n 1 "$work/explained.txt")" = "Nem fuggosegorzo" ] ||
+  fail "fdexplain does not report the lost example"
 
 # man finds the page by name and renders it without a single groff warning.
 [ "$(man -w fdpreserve)" = /usr/share/man/man1/fdpreserve.1 ] || fail "man -w does not find the page"
@@ -52,5 +57,5 @@ grep -q '^EXIT STATUS$' "$work/page.txt" || fail "the rendered page has no EXIT 
 
 dpkg -r fdpreserve
 installed=""
-[ ! -e /usr/bin/fdpreserve ] && [ ! -e /usr/share/man/man1/fdpreserve.1 ] || fail "dpkg -r left files behind"
+[ ! -e /usr/bin/fdpreserve ] && [ ! -e /usr/bin/fdexplain ] && [ ! -e /usr/share/man/man1/fdpreserve.1 ] || fail "dpkg -r left files behind"
 echo "package $(basename "$deb"): installed, run, rendered and removed"
