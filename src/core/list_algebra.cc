@@ -101,12 +101,9 @@ AttributeList Dependence::reach_literal(std::size_t i) const {
 bool Dependence::check_literal() const {
   const std::vector<DependencePair> deps = dependences();
   const std::vector<AttributeList> components = decomposition();
-  for (const auto& [left, right] : deps) {
-    if (!subset(right, reach_under(left, deps, components))) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(deps.begin(), deps.end(), [&](const DependencePair& dependence) {
+    return subset(dependence.second, reach_under(dependence.first, deps, components));
+  });
 }
 
 }  // namespace fdp

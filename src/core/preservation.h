@@ -95,8 +95,8 @@ class Preservation {
   Outcome decide(std::size_t i, std::vector<Growth>* trace = nullptr,
                  Stop stop = Stop::kWhenCovered);
 
-  // The number of dependences in the cover K.
-  [[nodiscard]] std::size_t cover_size() const { return cover_.size(); }
+  // The numbers of the dependences in the cover K, ascending.
+  [[nodiscard]] std::span<const std::uint32_t> cover() const { return cover_; }
 
  private:
   void build_cover();

@@ -47,9 +47,10 @@ TokenClosure::Reach TokenClosure::reach(std::span<const Token> start,
   if (wanted == 0) {
     return {found_, true};
   }
-  // The queue grows while it is walked: index, not iterators.
-  for (std::size_t head = 0; head < queue_.size(); ++head) {
-    for (const std::uint32_t rule : rules_with_[queue_[head]]) {
+  // The queue grows while it is walked: an index, not iterators.
+  std::size_t head = 0;
+  while (head < queue_.size()) {
+    for (const std::uint32_t rule : rules_with_[queue_[head++]]) {
       const auto need = static_cast<std::uint32_t>(tokens_.left(rule).size());
       if (--unmet_.at(rule, need) == 0) {
         take_right_side(rule);

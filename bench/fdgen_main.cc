@@ -1,0 +1,44 @@
+// fdgen KIND SIZE OUTPUT [SEED]: writes a benchmark input (bench/generator.h).
+// KIND is "design" (SIZE dependences over 120 attributes and 20 components),
+// "midsize" (SIZE dependences over 60 attributes and 12 components) or
+// "path" (SIZE attributes).
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
+#include "bench/generator.h"
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: fdgen design|midsize|path SIZE OUTPUT [SEED]\n";
+    return 2;
+  }
+  const std::string_view kind = argv[1];
+  const auto size = static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10));
+  std::ofstream out(argv[3], std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::cerr << "fdgen: cannot write '" << argv[3] << "'\n";
+    return 2;
+  }
+  fdp::bench::DesignShape shape;
+  shape.dependences = size;
+  shape.seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
+  if (kind == "path" && size >= 2) {
+    fdp::bench::write_path(out, size);
+  } else if (kind == "design" || kind == "midsize") {
+    if (kind == "midsize") {
+      shape.attributes = 60;
+      shape.components = 12;
+    }
+    const fdp::bench::DesignCounts counts = fdp::bench::write_design(out, shape);
+    std::cout << counts.base << " base, " << counts.within << " within, " << counts.crossing
+              << " crossing\n";
+  } else {
+    std::cerr << "fdgen: unknown kind or size too small\n";
+    return 2;
+  }
+  out.close();
+  return out ? 0 : 2;
+}
