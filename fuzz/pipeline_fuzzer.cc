@@ -1,0 +1,144 @@
+// The whole pipeline on arbitrary bytes, in memory: read_input, write_echo,
+// check. Besides the sanitizers' own findings it stops on two broken
+// promises.
+//
+// 1. The echo reads back to the same lists. The echo writes each stored line
+//    as its names joined by ",", a dependence as left "->" right, and one
+//    empty line after each block. Reading it again gives the same
+//    decomposition() and dependences() because:
+//    - a dependence line without "->" was stored with a right side of one
+//      empty name and comes back as "left->", which reads to the same pair;
+//    - the left text holds no "->" (it ends before the first one), so the
+//      first "->" of an echoed dependence is the one the echo wrote, and a
+//      later "->" stays inside a right-side name as it did on the way in;
+//    - a component line holding "->" is read in the component block, where
+//      "->" is part of a name;
+//    - no echoed line is blank (a component has at least one name and was a
+//      non-empty line; a dependence line holds "->"), so the one empty line
+//      after the components is exactly the separator, and leading, separating
+//      and scattered blank lines of the input, which were never stored, are
+//      simply not written;
+//    - zero components means the input had no non-blank line at all, so it
+//      has zero dependences too: the echo "\n\n" reads back as nothing. (Were
+//      there dependences without components, the echo would start with its
+//      empty line and the dependences would read back as components; the
+//      reader cannot produce that store, and the fuzzer would say so.)
+//    The one break is by design: a CR directly before a line feed belongs to
+//    the line end, yet a stored line may end in CR (a line "A\r\r\n" is "A\r",
+//    and a last line "A\r" without a line feed keeps its CR). Its echo
+//    "A\r\n" reads back as "A". So the LF echo must read back equal exactly
+//    when no echoed line ends in CR; and the echo with every line feed written
+//    as CR LF must read back equal always, since the reader then takes
+//    exactly the one added CR off every line.
+// 2. check() gives the verdict of check_literal() on inputs of at most
+//    kLiteralBudget bytes. The literal reference copies and sorts lists in
+//    every step: per dependence, z grows over up to N passes across the C
+//    components, each taking a closure of up to N passes over the D
+//    dependences, so about D^2 * C * N^2 list operations for N names, some
+//    n^5 in the input size n. That is polynomial but steep: the worst shape
+//    found, a chain of two-name components listed in reverse order, takes
+//    0.1 s at 128 bytes in an optimised build and 2 s in this instrumented
+//    one, 0.4 s and 4 s at 160 bytes. 128 bytes still hold a dozen components
+//    and a dozen dependences of one-byte names: chains, cycles, repeats and
+//    empty names, every shape the fast engine must get right. Larger inputs
+//    still run check(), which must neither crash nor hang on any input.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dependence.h"
+#include "core/echo.h"
+#include "core/input_reader.h"
+
+namespace {
+
+constexpr std::size_t kLiteralBudget = 128;
+
+void require(bool holds, const char* promise) {
+  if (!holds) {
+    std::fprintf(stderr, "broken promise: %s\n", promise);
+    std::abort();
+  }
+}
+
+void read_text(const std::string& text, fdp::Dependence& store) {
+  std::istringstream in(text);
+  fdp::read_input(in, store);
+}
+
+std::string echo_of(const fdp::Dependence& store) {
+  std::ostringstream out;
+  fdp::write_echo(out, store);
+  return out.str();
+}
+
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char byte : text) {
+    if (byte == '\n') {
+      out += '\r';
+    }
+    out += byte;
+  }
+  return out;
+}
+
+bool ends_in_cr(const fdp::Dependence& store, std::span<const fdp::NameId> ids) {
+  const std::string_view last = store.names().name(ids.back());
+  return !last.empty() && last.back() == '\r';
+}
+
+// Whether some echoed line ends in CR: the last name of a component or of a
+// right side (a left side is followed by "->").
+bool some_line_ends_in_cr(const fdp::Dependence& store) {
+  for (std::size_t i = 0; i < store.components().size(); ++i) {
+    if (ends_in_cr(store, store.components()[i])) {
+      return true;
+    }
+  }
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    if (ends_in_cr(store, store.right_sides()[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool same_lists(const fdp::Dependence& a, const fdp::Dependence& b) {
+  return a.decomposition() == b.decomposition() && a.dependences() == b.dependences();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  fdp::Dependence store;
+  read_text(bytes, store);
+  require(store.components().size() > 0 || store.dependence_count() == 0,
+          "dependences are only read after a component");
+
+  const std::string echo = echo_of(store);
+  fdp::Dependence from_crlf_echo;
+  read_text(with_crlf(echo), from_crlf_echo);
+  require(same_lists(store, from_crlf_echo), "the CR LF echo reads back to the same lists");
+  if (!some_line_ends_in_cr(store)) {
+    fdp::Dependence from_echo;
+    read_text(echo, from_echo);
+    require(same_lists(store, from_echo), "the echo reads back to the same lists");
+    require(echo_of(from_echo) == echo, "the echo of the echo is the echo");
+  }
+
+  const bool preserved = store.check();
+  if (size <= kLiteralBudget) {
+    require(preserved == store.check_literal(), "check() agrees with check_literal()");
+  }
+  return 0;
+}
