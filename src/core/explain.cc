@@ -4,30 +4,24 @@
 #include <vector>
 
 #include "core/echo.h"
-#include "core/literal_trace.h"
+#include "core/preservation.h"
 
 namespace fdp {
 namespace {
 
-// Names as ids in order of first appearance in the input, repeats kept.
-std::vector<NameId> ids_of(const NameTable& names, const AttributeList& list) {
-  std::vector<NameId> ids;
-  ids.reserve(list.size());
-  for (const std::string& name : list) {
-    ids.push_back(*names.find(name));
-  }
+// Ids are numbered in order of first appearance, so ascending ids put a list
+// in input order.
+void write_in_input_order(std::ostream& out, const NameTable& names, std::vector<NameId> ids) {
   std::sort(ids.begin(), ids.end());
-  return ids;
+  write_ids(out, names, ids);
 }
 
-void write_steps(std::ostream& out, const Dependence& store,
-                 const std::vector<LiteralStep>& steps) {
-  const NameTable& names = store.names();
-  for (const LiteralStep& step : steps) {
+void write_steps(std::ostream& out, const Dependence& store, const std::vector<Growth>& steps) {
+  for (const Growth& step : steps) {
     out << "\tpass " << step.pass << ": component " << step.component + 1 << " (";
-    write_ids(out, names, store.components()[step.component]);
+    write_ids(out, store.names(), store.components()[step.component]);
     out << ") added ";
-    write_ids(out, names, ids_of(names, step.added));
+    write_in_input_order(out, store.names(), step.added);
     out << '\n';
   }
 }
@@ -36,9 +30,11 @@ void write_steps(std::ostream& out, const Dependence& store,
 
 ExplainCounts write_explanation(std::ostream& out, const Dependence& store, bool trace) {
   ExplainCounts counts;
-  const NameTable& names = store.names();
+  Preservation test(store);
+  std::vector<Growth> steps;
   for (std::size_t i = 0; i < store.dependence_count(); ++i) {
-    const LiteralOutcome outcome = literal_outcome(store, i);
+    steps.clear();
+    const Outcome outcome = test.decide(i, trace ? &steps : nullptr);
     out << (outcome.preserved ? "preserved\t" : "lost\t");
     write_dependence(out, store, i);
     if (outcome.preserved) {
@@ -46,14 +42,12 @@ ExplainCounts write_explanation(std::ostream& out, const Dependence& store, bool
     } else {
       ++counts.lost;
       out << "\tmissing: ";
-      write_ids(out, names, ids_of(names, outcome.missing));
+      write_in_input_order(out, store.names(), outcome.missing);
       out << "\treached: ";
-      write_ids(out, names, ids_of(names, outcome.reached));
+      write_in_input_order(out, store.names(), outcome.reached);
     }
     out << '\n';
-    if (trace) {
-      write_steps(out, store, outcome.steps);
-    }
+    write_steps(out, store, steps);
   }
   out << '\n'
       << counts.preserved << " preserved, " << counts.lost << " lost\n"
