@@ -10,19 +10,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/floor.h"
 #include "bench/generator.h"
 #include "bench/process_run.h"
+#include "bench/ratio_table.h"
+#include "bench/timing.h"
 #include "core/dependence.h"
 #include "core/input_reader.h"
 #include "core/preservation.h"
@@ -47,22 +46,7 @@ struct Sizes {
 constexpr Sizes kFull{2000, 3000, 200000};
 constexpr Sizes kSmall{200, 300, 10000};
 
-struct Row {
-  std::string workload;
-  std::string measure;
-  double value = 0;
-  std::string target;
-  bool met = false;
-  std::string detail;
-};
-
 bool failed = false;
-
-std::string seconds_text(double seconds) {
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(seconds < 0.1 ? 2 : 1) << seconds * 1000 << " ms";
-  return text.str();
-}
 
 std::string write_input(const Options& options, const std::string& name,
                         const std::function<void(std::ostream&)>& write) {
@@ -79,28 +63,6 @@ Dependence load(const std::string& path) {
   return store;
 }
 
-double best_of(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int r = 0; r < runs; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-// The best wall time and the largest peak memory of each program, run in turns.
-struct Versus {
-  ProcessRun tool;
-  ProcessRun floor;
-};
-
-ProcessRun better(const ProcessRun& best, const ProcessRun& run) {
-  failed = failed || run.status != 0;
-  return {std::min(best.seconds, run.seconds), std::max(best.peak_kib, run.peak_kib), run.status};
-}
-
 // Whether the output file of fdpreserve ends in the verdict "preserved".
 bool says_preserved(const std::string& output) {
   std::ifstream in(output, std::ios::in | std::ios::binary);
@@ -112,98 +74,102 @@ bool says_preserved(const std::string& output) {
   return last == "Fuggosegorzo";
 }
 
-Versus versus(const Options& options, const std::vector<std::string>& tool,
-              const std::string& input) {
-  Versus best{{1e300, 0, 0}, {1e300, 0, 0}};
-  for (int r = 0; r < options.runs; ++r) {
-    best.floor = better(best.floor, options.launcher->run({FDP_FLOOR, input}));
-    best.tool = better(best.tool, options.launcher->run(tool));
-  }
-  return best;
+std::vector<std::string> floor_on(const std::string& input) { return {FDP_FLOOR, input}; }
+
+std::vector<std::string> fdpreserve_on(const std::string& input) {
+  return {FDP_FDPRESERVE, input, input + ".out"};
 }
 
-Versus fdpreserve_versus(const Options& options, const std::string& input) {
-  const std::string output = options.work + "/fdpreserve.out";
-  const Versus best = versus(options, {FDP_FDPRESERVE, input, output}, input);
-  failed = failed || !says_preserved(output);
-  return best;
+bool fdpreserve_said_preserved(const std::string& input) {
+  return says_preserved(fdpreserve_on(input).back());
 }
 
-Row ratio_row(const std::string& workload, const std::string& measure, double top, double bottom,
-              double most, const std::string& detail) {
-  const double value = top / bottom;
-  std::ostringstream target;
-  target << "<= " << most;
-  return {workload, measure, value, target.str(), value <= most, detail};
-}
-
+// The fast verdict is the best of the runs; the literal one, run once.
 Row midsize_row(const Options& options, const std::string& path) {
   const Dependence store = load(path);
-  const double fast = best_of(options.runs, [&] { failed = failed || !store.check(); });
-  const double literal = best_of(1, [&] { failed = failed || !store.check_literal(); });
-  const double value = literal / fast;
-  return {"MidSize_" + std::to_string(store.dependence_count()),
-          "literal / fast, in process",
-          value,
-          ">= 1000",
-          value >= 1000,
-          seconds_text(literal) + " vs " + seconds_text(fast)};
+  const double fast =
+      best_in_turns(options.runs, {[&] { failed = failed || !store.check(); }}).front();
+  const double literal = seconds_of([&] { failed = failed || !store.check_literal(); });
+  return at_least_row("MidSize_" + std::to_string(store.dependence_count()),
+                      "literal / fast, in process", literal, fast, 1000,
+                      seconds_text(literal) + " vs " + seconds_text(fast));
+}
+
+std::vector<ProcessRun> run_programs(const Options& options,
+                                     const std::vector<std::vector<std::string>>& programs) {
+  auto runs = best_in_turns(*options.launcher, options.runs, programs);
+  failed = failed || std::any_of(runs.begin(), runs.end(),
+                                 [](const ProcessRun& run) { return run.status != 0; });
+  return runs;
 }
 
 std::vector<Row> path_rows(const Options& options, const std::string& path, std::size_t n) {
-  const Versus run = fdpreserve_versus(options, path);
-  return {ratio_row("Path_" + std::to_string(n), "fdpreserve / floor, whole process",
-                    run.tool.seconds, run.floor.seconds, 5,
-                    seconds_text(run.tool.seconds) + " vs " + seconds_text(run.floor.seconds))};
+  const auto runs = run_programs(options, {floor_on(path), fdpreserve_on(path)});
+  failed = failed || !fdpreserve_said_preserved(path);
+  return {at_most_row("Path_" + std::to_string(n), "fdpreserve / floor, whole process",
+                      runs[1].seconds, runs[0].seconds, 5,
+                      seconds_text(runs[1].seconds) + " vs " + seconds_text(runs[0].seconds))};
 }
 
-// Every dependence decided on its own, as fdexplain does, after reading.
-double decide_all_seconds(const Options& options, const std::string& path) {
-  return best_of(options.runs, [&] {
-    const Dependence store = load(path);
-    Preservation test(store);
-    std::size_t lost = 0;
-    for (std::size_t i = 0; i < store.dependence_count(); ++i) {
-      lost += test.decide(i).preserved ? 0 : 1;
-    }
-    failed = failed || lost != 0;
-  });
+// Read, then decide every dependence on its own, as fdexplain does.
+void read_and_decide_each(const std::string& path) {
+  const Dependence store = load(path);
+  Preservation test(store);
+  std::size_t lost = 0;
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    lost += test.decide(i).preserved ? 0 : 1;
+  }
+  failed = failed || lost != 0;
 }
 
-double floor_seconds(const Options& options, const std::string& path) {
-  return best_of(options.runs, [&] {
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    failed = failed || read_floor(in).dependences == 0;
-  });
+void read_and_check(const std::string& path) { failed = failed || !load(path).check(); }
+
+void read_floor_of(const std::string& path) {
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  failed = failed || read_floor(in).dependences == 0;
+}
+
+std::vector<Row> in_process_rows(const Options& options, const std::string& name,
+                                 const std::string& half, const std::string& full) {
+  const auto best = best_in_turns(
+      options.runs, {[&] { read_floor_of(full); }, [&] { read_and_check(half); },
+                     [&] { read_and_check(full); }, [&] { read_and_decide_each(full); }});
+  return {at_most_row(name, "read + check, in process, 2x size", best[2], best[1], 2.2,
+                      seconds_text(best[2]) + " vs " + seconds_text(best[1])),
+          at_most_row(name, "read + decide each / floor, in process", best[3], best[0], 10,
+                      seconds_text(best[3]) + " vs " + seconds_text(best[0]))};
 }
 
 std::vector<Row> design_rows(const Options& options, const std::string& half,
                              const std::string& full, std::size_t n) {
   const std::string name = "Design_" + std::to_string(n / 1000) + "k";
-  const Versus small = fdpreserve_versus(options, half);
-  const Versus large = fdpreserve_versus(options, full);
+  std::vector<std::vector<std::string>> programs{floor_on(half), fdpreserve_on(half),
+                                                 floor_on(full), fdpreserve_on(full)};
+  if (options.explain) {
+    programs.push_back({FDP_FDEXPLAIN, full});
+  }
+  const auto runs = run_programs(options, programs);
+  failed = failed || !fdpreserve_said_preserved(half) || !fdpreserve_said_preserved(full);
+  const ProcessRun& floor = runs[2];
+  const ProcessRun& tool = runs[3];
   std::vector<Row> rows{
-      ratio_row(name, "fdpreserve / floor, whole process", large.tool.seconds, large.floor.seconds,
-                5, seconds_text(large.tool.seconds) + " vs " + seconds_text(large.floor.seconds)),
-      ratio_row(
+      at_most_row(name, "fdpreserve / floor, whole process", tool.seconds, floor.seconds, 5,
+                  seconds_text(tool.seconds) + " vs " + seconds_text(floor.seconds)),
+      at_most_row(
           name,
           "fdpreserve time, " + std::to_string(n / 1000) + "k / " + std::to_string(n / 2000) + "k",
-          large.tool.seconds, small.tool.seconds, 2.2,
-          seconds_text(large.tool.seconds) + " vs " + seconds_text(small.tool.seconds)),
-      ratio_row(name, "fdpreserve / floor, peak memory", static_cast<double>(large.tool.peak_kib),
-                static_cast<double>(large.floor.peak_kib), 4,
-                std::to_string(large.tool.peak_kib / 1024) + " MiB vs " +
-                    std::to_string(large.floor.peak_kib / 1024) + " MiB")};
-  const double decide = decide_all_seconds(options, full);
-  const double floor = floor_seconds(options, full);
-  rows.push_back(ratio_row(name, "read + decide each / floor, in process", decide, floor, 10,
-                           seconds_text(decide) + " vs " + seconds_text(floor)));
+          tool.seconds, runs[1].seconds, 2.2,
+          seconds_text(tool.seconds) + " vs " + seconds_text(runs[1].seconds)),
+      at_most_row(name, "fdpreserve / floor, peak memory", static_cast<double>(tool.peak_kib),
+                  static_cast<double>(floor.peak_kib), 4,
+                  mib_text(tool.peak_kib) + " vs " + mib_text(floor.peak_kib))};
   if (options.explain) {
-    const Versus run = versus(options, {FDP_FDEXPLAIN, full}, full);
     rows.push_back(
-        ratio_row(name, "fdexplain / floor, whole process", run.tool.seconds, run.floor.seconds, 10,
-                  seconds_text(run.tool.seconds) + " vs " + seconds_text(run.floor.seconds)));
+        at_most_row(name, "fdexplain / floor, whole process", runs[4].seconds, floor.seconds, 10,
+                    seconds_text(runs[4].seconds) + " vs " + seconds_text(floor.seconds)));
   }
+  const auto in_process = in_process_rows(options, name, half, full);
+  rows.insert(rows.end(), in_process.begin(), in_process.end());
   return rows;
 }
 
@@ -226,19 +192,6 @@ void print_design_facts(const std::string& path, const DesignCounts& counts) {
             << " base rules, " << counts.within << " within one component, " << counts.crossing
             << " crossing; the cover keeps " << test.cover().size() << ", of which " << crossing
             << " grow z through several components\n";
-}
-
-void print(const std::vector<Row>& rows) {
-  std::cout << std::left << std::setw(14) << "workload" << std::setw(40) << "measure"
-            << std::setw(10) << "ratio" << std::setw(10) << "target" << std::setw(6) << "met"
-            << "times or sizes\n";
-  for (const Row& row : rows) {
-    std::ostringstream value;
-    value << std::fixed << std::setprecision(row.value >= 100 ? 0 : 2) << row.value;
-    std::cout << std::setw(14) << row.workload << std::setw(40) << row.measure << std::setw(10)
-              << value.str() << std::setw(10) << row.target << std::setw(6)
-              << (row.met ? "yes" : "NO") << row.detail << '\n';
-  }
 }
 
 Options parse(int argc, char** argv) {
@@ -283,7 +236,7 @@ int measure(const Options& options) {
   rows.insert(rows.end(), path_table.begin(), path_table.end());
   const auto design_table = design_rows(options, half, full, sizes.design);
   rows.insert(rows.end(), design_table.begin(), design_table.end());
-  print(rows);
+  print_rows(std::cout, rows);
 
   print_design_facts(full, counts);
   std::cout << "best of " << options.runs << " runs\n";
