@@ -2,13 +2,19 @@
 
 // Numbers each distinct attribute name once, so that the rest of the core
 // works on small integers and keeps each name's bytes only once.
+//
+// Cost per distinct name of b bytes: the b bytes in a block of name bytes,
+// its view (16 bytes, up to 32 while the view array has room to grow) and two
+// to four hash slots of 4 bytes, so b + 24 to b + 48 bytes; a name longer
+// than a quarter block gets a block of its own, exactly its size. `intern`
+// costs one hash of the name and, expected, O(1) comparisons; growing the
+// slots rehashes every name, amortised O(b) each.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace fdp {
 
@@ -36,12 +42,23 @@ class NameTable {
   [[nodiscard]] std::size_t size() const { return names_.size(); }
 
  private:
-  // Every name's bytes live in one std::string of `storage_`; a deque never
-  // moves its elements, so the views in `names_` and the keys of `ids_` stay
-  // valid as the table grows.
-  std::deque<std::string> storage_;
-  std::deque<std::string_view> names_;
-  std::unordered_map<std::string_view, NameId> ids_;
+  // The slot that holds the id of `name`, or the empty slot where it belongs.
+  [[nodiscard]] std::size_t slot_of(std::string_view name) const;
+  // A copy of `name`'s bytes in the blocks.
+  std::string_view keep(std::string_view name);
+  // Doubles the slots (the first time to 1024) and places every id anew.
+  void grow_slots();
+
+  // The bytes of the names: blocks of 64 KiB filled in turn, the one
+  // being filled open_block_, and a block of its own for each name longer
+  // than a quarter block. No block ever reallocates, so the views in `names_`
+  // stay valid as the table grows (and when it is moved).
+  std::vector<std::vector<char>> blocks_;
+  std::vector<char> open_block_;
+  std::vector<std::string_view> names_;
+  // Open addressing with linear probing: each slot holds an id or kNoName; a
+  // power of two in size, at most half full.
+  std::vector<NameId> slots_;
 };
 
 }  // namespace fdp
