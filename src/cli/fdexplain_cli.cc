@@ -53,14 +53,27 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     return kExitTrouble;
   }
   ExplainCounts counts;
-  errno = 0;
+  bool read_whole = false;
+  int read_error = 0;
   const bool completed = run_guarded("fdexplain", request.input, err, [&] {
     Dependence store;
-    read_input(in, store);
+    errno = 0;
+    read_whole = read_input(in, store);
+    read_error = errno;
     in.close();
-    counts = write_explanation(out, store, request.trace);
+    if (read_whole) {
+      errno = 0;
+      counts = write_explanation(out, store, request.trace);
+    }
   });
   if (!completed) {
+    return kExitTrouble;
+  }
+  if (!read_whole) {
+    // Part of the input is lost: no report over the rest.
+    err << "fdexplain: cannot read input file '" << request.input
+        << "': " << (read_error != 0 ? std::strerror(read_error) : "unknown error") << '\n'
+        << std::flush;
     return kExitTrouble;
   }
   out.flush();

@@ -68,14 +68,25 @@ int run_files(const char* input_path, const char* output_path, std::ostream& con
   if (!input_ok) {
     return kExitTrouble;
   }
-  errno = 0;
+  bool read_whole = false;
+  int read_error = 0;
   const bool completed = run_guarded("fdpreserve", input_path, errors, [&] {
     Dependence store;
-    read_input(in, store);
+    errno = 0;
+    read_whole = read_input(in, store);
+    read_error = errno;
     in.close();
-    write_report(out, store);
+    if (read_whole) {
+      errno = 0;
+      write_report(out, store);
+    }
   });
   if (!completed) {
+    return kExitTrouble;
+  }
+  if (!read_whole) {
+    // Part of the input is lost: no verdict, and the output stays empty.
+    report(errors, "cannot read input file", input_path, read_error);
     return kExitTrouble;
   }
   out.flush();

@@ -5,9 +5,9 @@
 #include "core/line_reader.h"
 
 namespace fdp {
+namespace {
 
-void read_input(std::istream& in, Dependence& store) {
-  LineReader lines(in);
+void read_blocks(LineReader& lines, Dependence& store) {
   std::string_view line;
   // Leading blank lines.
   do {
@@ -34,6 +34,14 @@ void read_input(std::istream& in, Dependence& store) {
       store.set_dependence(line);
     }
   } while (lines.next(line));
+}
+
+}  // namespace
+
+bool read_input(std::istream& in, Dependence& store) {
+  LineReader lines(in);
+  read_blocks(lines, store);
+  return !in.bad();
 }
 
 }  // namespace fdp

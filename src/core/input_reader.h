@@ -12,7 +12,10 @@
 namespace fdp {
 
 // Reads all of `in` into `store`. The input may end in any phase; what was
-// read until then is kept.
-void read_input(std::istream& in, Dependence& store);
+// read until then is kept. Returns true when `in` was read to its end, false
+// when a read failed on the way (the stream's badbit, as a failing disk
+// leaves it): then the store holds only a part of the input and no verdict
+// may be reported over it.
+bool read_input(std::istream& in, Dependence& store);
 
 }  // namespace fdp

@@ -4,7 +4,11 @@
 // which is consumed; a carriage return directly before a line feed belongs to
 // the line end, so CR LF input reads like LF input. A last line without a line
 // feed is still a line; a carriage return ending it is kept, since no line
-// feed follows it.
+// feed follows it. A read that fails ends the lines as the end of the input
+// does; the stream's badbit tells the two apart.
+//
+// Memory: one chunk of 64 KiB, plus one copy of a line that spans chunks
+// while it is the current line.
 
 #include <istream>
 #include <string>
