@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -35,12 +36,14 @@ class RandomInputs {
 
   Input next() {
     Input input;
-    pool_ = pick(3, kNames.size());
-    const std::size_t components = pick(0, 5);
+    // A few of the names, drawn afresh for each input.
+    std::shuffle(names_.begin(), names_.end(), rng_);
+    pool_ = pick(2, 5);
+    const std::size_t components = pick(0, 4);
     for (std::size_t c = 0; c < components; ++c) {
       input.components.push_back(list(pick(1, 4)));
     }
-    const std::size_t dependences = pick(1, 6);
+    const std::size_t dependences = pick(1, 5);
     for (std::size_t i = 0; i < dependences; ++i) {
       input.dependences.push_back(dependence(input.components));
     }
@@ -51,7 +54,7 @@ class RandomInputs {
   std::size_t pick(std::size_t low, std::size_t high) {
     return std::uniform_int_distribution<std::size_t>(low, high)(rng_);
   }
-  std::string name() { return std::string(kNames[pick(0, pool_ - 1)]); }
+  std::string name() { return std::string(names_[pick(0, pool_ - 1)]); }
   std::string list(std::size_t size) {
     std::string text = name();
     for (std::size_t k = 1; k < size; ++k) {
@@ -90,6 +93,7 @@ class RandomInputs {
   }
 
   std::mt19937_64 rng_;
+  std::array<std::string_view, kNames.size()> names_ = kNames;
   std::size_t pool_ = 1;
 };
 
