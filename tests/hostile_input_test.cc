@@ -191,6 +191,38 @@ TEST_F(Hostile, FullDeviceMidwayIsTrouble) {
   EXPECT_TRUE(same_text(read_file(in_), input));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST_F(Hostile, OutOfMemoryLeavesNoHalfOutput) {
+  // The address sanitizer reserves far more address space than the limit.
+  const std::string prlimit = "/usr/bin/prlimit";
+  if (kAddressSanitizer || !fs::exists(prlimit)) {
+    GTEST_SKIP() << "needs " << prlimit << " and no address sanitizer";
+  }
+  // 8 MB that read into some 60 MB; the test of one name repeated 4 million
+  // times needs several times that, past the limit of 150 MB.
+  std::string line;
+  for (int i = 0; i < 4'000'000; ++i) {
+    line += "A,";
+  }
+  write_file(in_, line);
+  const auto run = run_process(prlimit, {"--as=150000000", kTool, in_, out_});
+  EXPECT_TRUE(same_text(read_file(in_), line)) << "the input changed";
+  // Complete, or the documented error and nothing at all in the output: never
+  // an echo without its verdict.
+  if (run.status == 0) {
+    EXPECT_TRUE(same_text(read_file(out_), line + "\n\n\nFuggosegorzo\n"));
+  } else {
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "fdpreserve: not enough memory for input '" + in_ + "'\n");
+    EXPECT_TRUE(same_text(read_file(out_), ""));
+  }
+}
+
 TEST_F(Hostile, PathsThatCannotExistAreUnreadableInputs) {
   // CI runs as root, where permission bits do not stop a read; these paths
   // fail for everyone.

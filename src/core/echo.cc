@@ -63,8 +63,11 @@ void write_echo(std::ostream& out, const Dependence& store) {
 const char* verdict_text(bool preserved) { return preserved ? "Fuggosegorzo" : "Nem fuggosegorzo"; }
 
 void write_report(std::ostream& out, const Dependence& store) {
+  // Decided before anything is written: should the test run out of memory,
+  // the output holds nothing rather than an echo without its verdict.
+  const bool preserved = store.check();
   write_echo(out, store);
-  out << verdict_text(store.check()) << '\n';
+  out << verdict_text(preserved) << '\n';
 }
 
 }  // namespace fdp

@@ -34,7 +34,8 @@ void write_echo(std::ostream& out, const Dependence& store);
 // The verdict line's text: "Fuggosegorzo" or "Nem fuggosegorzo".
 const char* verdict_text(bool preserved);
 
-// The whole output file: the echo, then the verdict line of `check`.
+// The whole output file: the echo, then the verdict line of `check`. `check`
+// runs first, so when it throws (std::bad_alloc) nothing has been written.
 void write_report(std::ostream& out, const Dependence& store);
 
 }  // namespace fdp
