@@ -30,20 +30,32 @@ struct Input {
   std::vector<std::string> dependences;
 };
 
+// The ranges the sizes of an input are drawn from.
+struct Shape {
+  std::size_t fewest_names;
+  std::size_t most_names;
+  std::size_t most_components;
+  std::size_t most_component_names;
+  std::size_t fewest_dependences;
+  std::size_t most_dependences;
+};
+
+constexpr Shape kSmall{2, 5, 4, 4, 1, 5};
+
 class RandomInputs {
  public:
-  explicit RandomInputs(std::uint64_t seed) : rng_(seed) {}
+  RandomInputs(std::uint64_t seed, const Shape& shape) : rng_(seed), shape_(shape) {}
 
   Input next() {
     Input input;
-    // A few of the names, drawn afresh for each input.
+    // Some of the names, drawn afresh for each input.
     std::shuffle(names_.begin(), names_.end(), rng_);
-    pool_ = pick(2, 5);
-    const std::size_t components = pick(0, 4);
+    pool_ = pick(shape_.fewest_names, shape_.most_names);
+    const std::size_t components = pick(0, shape_.most_components);
     for (std::size_t c = 0; c < components; ++c) {
-      input.components.push_back(list(pick(1, 4)));
+      input.components.push_back(list(pick(1, shape_.most_component_names)));
     }
-    const std::size_t dependences = pick(1, 5);
+    const std::size_t dependences = pick(shape_.fewest_dependences, shape_.most_dependences);
     for (std::size_t i = 0; i < dependences; ++i) {
       input.dependences.push_back(dependence(input.components));
     }
@@ -93,6 +105,7 @@ class RandomInputs {
   }
 
   std::mt19937_64 rng_;
+  Shape shape_;
   std::array<std::string_view, kNames.size()> names_ = kNames;
   std::size_t pool_ = 1;
 };
@@ -166,7 +179,7 @@ bool expect_matches_literal(const Dependence& store) {
 
 TEST(Differential, RandomSmallInputsAgreeWithTheListAlgebra) {
   constexpr std::size_t kInputs = 10000;
-  RandomInputs inputs(20260105);
+  RandomInputs inputs(20260105, kSmall);
   std::size_t preserved = 0;
   for (std::size_t n = 0; n < kInputs && !HasFailure(); ++n) {
     const Input input = inputs.next();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/cover.h"
+
 namespace fdp {
 
 Preservation::Preservation(const Dependence& store)
@@ -10,19 +12,9 @@ Preservation::Preservation(const Dependence& store)
       tokens_(store),
       closure_(tokens_),
       growth_(tokens_, closure_),
+      cover_(build_cover(tokens_, closure_)),
       in_union_(tokens_.token_count()),
-      holds_(tokens_.component_count()) {
-  build_cover();
-}
-
-void Preservation::build_cover() {
-  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
-    if (!closure_.reach(tokens_.left(i), tokens_.right(i)).complete) {
-      closure_.add_rule(i);
-      cover_.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
-}
+      holds_(tokens_.component_count()) {}
 
 bool Preservation::all_preserved() {
   if (!verdict_) {

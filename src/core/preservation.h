@@ -99,7 +99,6 @@ class Preservation {
   [[nodiscard]] std::span<const std::uint32_t> cover() const { return cover_; }
 
  private:
-  void build_cover();
   bool in_one_component(std::size_t i);
   std::vector<NameId> sorted_names(std::span<const Token> tokens);
   std::vector<NameId> missing_names(std::size_t i);

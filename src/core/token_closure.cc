@@ -1,5 +1,7 @@
 #include "core/token_closure.h"
 
+#include <limits>
+
 namespace fdp {
 
 TokenClosure::TokenClosure(const TokenSets& tokens)
@@ -26,8 +28,7 @@ void TokenClosure::take_right_side(std::size_t rule) {
   }
 }
 
-TokenClosure::Reach TokenClosure::reach(std::span<const Token> start,
-                                        std::span<const Token> target) {
+void TokenClosure::begin(std::span<const Token> start) {
   in_closure_.clear();
   in_target_.clear();
   unmet_.clear();
@@ -38,15 +39,9 @@ TokenClosure::Reach TokenClosure::reach(std::span<const Token> start,
       queue_.push_back(t);
     }
   }
-  std::size_t wanted = 0;
-  for (const Token t : target) {
-    if (!in_closure_.contains(t) && in_target_.insert(t)) {
-      ++wanted;
-    }
-  }
-  if (wanted == 0) {
-    return {found_, true};
-  }
+}
+
+bool TokenClosure::walk(std::size_t wanted) {
   // The queue grows while it is walked: an index, not iterators.
   std::size_t head = 0;
   while (head < queue_.size()) {
@@ -55,12 +50,31 @@ TokenClosure::Reach TokenClosure::reach(std::span<const Token> start,
       if (--unmet_.at(rule, need) == 0) {
         take_right_side(rule);
         if (found_.size() == wanted) {
-          return {found_, true};
+          return true;
         }
       }
     }
   }
-  return {found_, false};
+  return false;
+}
+
+TokenClosure::Reach TokenClosure::reach(std::span<const Token> start,
+                                        std::span<const Token> target) {
+  begin(start);
+  std::size_t wanted = 0;
+  for (const Token t : target) {
+    if (!in_closure_.contains(t) && in_target_.insert(t)) {
+      ++wanted;
+    }
+  }
+  const bool complete = wanted == 0 || walk(wanted);
+  return {found_, complete};
+}
+
+std::span<const Token> TokenClosure::close(std::span<const Token> start) {
+  begin(start);
+  walk(std::numeric_limits<std::size_t>::max());  // no target: never stops early
+  return queue_;
 }
 
 }  // namespace fdp

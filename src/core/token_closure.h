@@ -14,7 +14,7 @@
 // queue, the length of its rule list, plus the right side of each rule that
 // fires; all scratch state is epoch-stamped, so nothing outside what the
 // search touches is paid for. It stops as soon as the whole target is
-// reached. `add_rule` costs O(|left side|).
+// reached; `close` never stops early. `add_rule` costs O(|left side|).
 
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +44,22 @@ class TokenClosure {
   // `target` or stops growing.
   Reach reach(std::span<const Token> start, std::span<const Token> target);
 
-  // Whether the last `reach` took token t into its closure (start included).
+  // The whole closure of `start`: its tokens, start first. Valid until the
+  // next call.
+  std::span<const Token> close(std::span<const Token> start);
+
+  // The tokens the last `reach` or `close` took into its closure, start
+  // first; the whole closure unless `reach` stopped early.
+  [[nodiscard]] std::span<const Token> closure() const { return queue_; }
+
+  // Whether the last `reach` or `close` took token t into its closure.
   [[nodiscard]] bool reached(Token t) const { return in_closure_.contains(t); }
 
  private:
+  void begin(std::span<const Token> start);
+  // Fires rules until `wanted` target tokens are found (true) or nothing
+  // fires (false).
+  bool walk(std::size_t wanted);
   void take_right_side(std::size_t rule);
 
   const TokenSets& tokens_;
