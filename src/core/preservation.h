@@ -19,18 +19,21 @@
 //   preserves all dependences exactly when it preserves every one in K: if
 //   each member's z holds its Y, every set the z loop leaves unchanged is
 //   closed under K, hence under all dependences, so every z holds its Y.
-// - X->Y with Y within X, or with X ∪ Y within one component (counting
-//   repeats), is preserved: that component's step adds all of Y.
+// - X->Y with Y within X is preserved at once, since z starts as X; with
+//   X ∪ Y within one component (counting repeats) it is preserved too, since
+//   that component's step adds all of Y.
 // - The test of a dependence stops as soon as Y lies within z.
 // Held to the list algebra by tests/differential_test.cc.
 //
-// Cost: building is O(total names) for the token sets plus one closure per
-// dependence for the cover, each stopping once its Y is reached;
-// `all_preserved` tests only the members of K that no shortcut decides;
-// `decide` costs one shortcut check, or one ZGrowth run (see its header),
-// plus O(k log k) for each list of k names it returns. Memory is linear in
-// the input: the token sets, one rule list entry per left-side name in K,
-// and scratch sets over tokens, components and dependences.
+// Cost: building is O(total names) for the token sets plus the cover (see
+// core/cover.h: at most one closure per dependence, each stopping once its Y
+// is reached, fewer when left sides repeat); `all_preserved` tests only the
+// members of K that no shortcut decides; `decide` costs one shortcut check,
+// or one ZGrowth run (see its header), plus O(k log k) for each list of k
+// names it returns. Memory is linear in the input: the token sets, one rule
+// list entry per left-side name in K, the cover's memo (at most the size of
+// the input's id lists) and scratch sets over tokens, components and
+// dependences.
 
 #include <cstddef>
 #include <cstdint>
