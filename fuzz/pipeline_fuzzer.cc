@@ -1,5 +1,5 @@
 // The whole pipeline on arbitrary bytes, in memory: read_input, write_echo,
-// check. Besides the sanitizers' own findings it stops on two broken
+// check. Besides the sanitizers' own findings it stops on three broken
 // promises.
 //
 // 1. The echo reads back to the same lists. The echo writes each stored line
@@ -30,7 +30,10 @@
 //    when no echoed line ends in CR; and the echo with every line feed written
 //    as CR LF must read back equal always, since the reader then takes
 //    exactly the one added CR off every line.
-// 2. check() gives the verdict of check_literal() on inputs of at most
+// 2. LineReader cuts the same lines whatever its chunk size. Inputs here are
+//    shorter than its usual 64 KiB chunk, so chunks of a few bytes make every
+//    line span chunks, a CR LF split between two of them included.
+// 3. check() gives the verdict of check_literal() on inputs of at most
 //    kLiteralBudget bytes. The literal reference copies and sorts lists in
 //    every step: per dependence, z grows over up to N passes across the C
 //    components, each taking a closure of up to N passes over the D
@@ -43,6 +46,7 @@
 //    empty names, every shape the fast engine must get right. Larger inputs
 //    still run check(), which must neither crash nor hang on any input.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -56,10 +60,12 @@
 #include "core/dependence.h"
 #include "core/echo.h"
 #include "core/input_reader.h"
+#include "core/line_reader.h"
 
 namespace {
 
 constexpr std::size_t kLiteralBudget = 128;
+constexpr std::array<std::size_t, 4> kSmallChunks = {1, 2, 3, 7};
 
 void require(bool holds, const char* promise) {
   if (!holds) {
@@ -112,6 +118,17 @@ bool some_line_ends_in_cr(const fdp::Dependence& store) {
   return false;
 }
 
+std::vector<std::string> lines_of(const std::string& text, std::size_t chunk_bytes) {
+  std::istringstream in(text);
+  fdp::LineReader reader(in, chunk_bytes);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) {
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
 bool same_lists(const fdp::Dependence& a, const fdp::Dependence& b) {
   return a.decomposition() == b.decomposition() && a.dependences() == b.dependences();
 }
@@ -134,6 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_text(echo, from_echo);
     require(same_lists(store, from_echo), "the echo reads back to the same lists");
     require(echo_of(from_echo) == echo, "the echo of the echo is the echo");
+  }
+
+  const std::vector<std::string> lines = lines_of(bytes, fdp::LineReader::kChunkBytes);
+  for (const std::size_t chunk_bytes : kSmallChunks) {
+    require(lines_of(bytes, chunk_bytes) == lines, "the lines do not depend on the chunk size");
   }
 
   const bool preserved = store.check();

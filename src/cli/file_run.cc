@@ -24,6 +24,41 @@ void report(std::ostream& errors, const std::string& what, const char* path, int
          << std::flush;
 }
 
+// The run once both files are open: reads `in`, closes it, writes the
+// report to `out` and closes that. Returns the exit status.
+int read_and_report(std::ifstream& in, std::ofstream& out, const char* input_path,
+                    const char* output_path, std::ostream& errors) {
+  bool read_whole = false;
+  int read_error = 0;
+  const bool completed = run_guarded("fdpreserve", input_path, errors, [&] {
+    Dependence store;
+    errno = 0;
+    read_whole = read_input(in, store);
+    read_error = errno;
+    in.close();
+    if (read_whole) {
+      errno = 0;
+      write_report(out, store);
+    }
+  });
+  if (!completed) {
+    return kExitTrouble;
+  }
+  if (!read_whole) {
+    // Part of the input is lost: no verdict, and the output stays empty.
+    report(errors, "cannot read input file", input_path, read_error);
+    return kExitTrouble;
+  }
+  out.flush();
+  const int write_error = errno;
+  out.close();
+  if (out.fail()) {
+    report(errors, "cannot write output file", output_path, write_error != 0 ? write_error : errno);
+    return kExitTrouble;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 bool open_input(const char* input_path, std::ifstream& in) {
@@ -68,35 +103,7 @@ int run_files(const char* input_path, const char* output_path, std::ostream& con
   if (!input_ok) {
     return kExitTrouble;
   }
-  bool read_whole = false;
-  int read_error = 0;
-  const bool completed = run_guarded("fdpreserve", input_path, errors, [&] {
-    Dependence store;
-    errno = 0;
-    read_whole = read_input(in, store);
-    read_error = errno;
-    in.close();
-    if (read_whole) {
-      errno = 0;
-      write_report(out, store);
-    }
-  });
-  if (!completed) {
-    return kExitTrouble;
-  }
-  if (!read_whole) {
-    // Part of the input is lost: no verdict, and the output stays empty.
-    report(errors, "cannot read input file", input_path, read_error);
-    return kExitTrouble;
-  }
-  out.flush();
-  const int write_error = errno;
-  out.close();
-  if (out.fail()) {
-    report(errors, "cannot write output file", output_path, write_error != 0 ? write_error : errno);
-    return kExitTrouble;
-  }
-  return kExitOk;
+  return read_and_report(in, out, input_path, output_path, errors);
 }
 
 }  // namespace fdp

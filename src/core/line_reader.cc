@@ -4,8 +4,6 @@
 
 namespace fdp {
 namespace {
-constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
-
 std::string_view without_cr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
@@ -14,7 +12,8 @@ std::string_view without_cr(std::string_view line) {
 }
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : in_(in), chunk_(kChunkBytes) {}
+LineReader::LineReader(std::istream& in, std::size_t chunk_bytes)
+    : in_(in), chunk_(chunk_bytes > 0 ? chunk_bytes : 1) {}
 
 bool LineReader::refill() {
   if (at_end_) {

@@ -7,9 +7,10 @@
 // feed follows it. A read that fails ends the lines as the end of the input
 // does; the stream's badbit tells the two apart.
 //
-// Memory: one chunk of 64 KiB, plus one copy of a line that spans chunks
+// Memory: one chunk (64 KiB), plus one copy of a line that spans chunks
 // while it is the current line.
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -19,7 +20,11 @@ namespace fdp {
 
 class LineReader {
  public:
-  explicit LineReader(std::istream& in);
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+
+  // Reads `in` in chunks of `chunk_bytes` (at least 1); the lines are the
+  // same for every chunk size, which only the tests choose.
+  explicit LineReader(std::istream& in, std::size_t chunk_bytes = kChunkBytes);
 
   // Sets `line` to the next line and returns true, or returns false at the
   // end of the input. `line` stays valid until the next call.
