@@ -30,7 +30,7 @@ namespace fdp::bench {
 namespace {
 
 struct Options {
-  Launcher* launcher = nullptr;
+  const Launcher* launcher = nullptr;
   bool small = false;
   bool explain = false;
   int runs = 5;
@@ -50,7 +50,7 @@ bool failed = false;
 
 std::string write_input(const Options& options, const std::string& name,
                         const std::function<void(std::ostream&)>& write) {
-  const std::string path = options.work + "/" + name + ".txt";
+  std::string path = options.work + "/" + name + ".txt";
   std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
   write(out);
   return path;
@@ -203,7 +203,7 @@ Options parse(int argc, char** argv) {
     } else if (arg == "--explain") {
       options.explain = true;
     } else if (arg == "--runs" && a + 1 < argc) {
-      options.runs = std::max(1, std::atoi(argv[++a]));
+      options.runs = static_cast<int>(std::max(1L, std::strtol(argv[++a], nullptr, 10)));
     } else if (arg == "--work" && a + 1 < argc) {
       options.work = argv[++a];
     }

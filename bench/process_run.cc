@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -39,6 +40,7 @@ bool write_all(int fd, const void* data, std::size_t size) {
 
 ProcessRun run_now(const std::vector<std::string>& argv) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
@@ -86,9 +88,9 @@ ProcessRun run_now(const std::vector<std::string>& argv) {
 }  // namespace
 
 Launcher::Launcher() {
-  int down[2] = {-1, -1};
-  int up[2] = {-1, -1};
-  if (::pipe(down) != 0 || ::pipe(up) != 0) {
+  std::array<int, 2> down{-1, -1};
+  std::array<int, 2> up{-1, -1};
+  if (::pipe(down.data()) != 0 || ::pipe(up.data()) != 0) {
     return;
   }
   launcher_ = ::fork();
@@ -113,7 +115,7 @@ Launcher::~Launcher() {
   }
 }
 
-ProcessRun Launcher::run(const std::vector<std::string>& argv) {
+ProcessRun Launcher::run(const std::vector<std::string>& argv) const {
   const auto count = static_cast<std::uint32_t>(argv.size());
   write_all(requests_, &count, sizeof count);
   for (const std::string& arg : argv) {

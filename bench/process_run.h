@@ -32,7 +32,7 @@ class Launcher {
 
   // Runs `argv` (argv[0] is the program's path) with its standard output
   // sent to /dev/null, and waits for it.
-  ProcessRun run(const std::vector<std::string>& argv);
+  ProcessRun run(const std::vector<std::string>& argv) const;
 
  private:
   int requests_ = -1;

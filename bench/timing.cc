@@ -21,7 +21,7 @@ std::vector<double> best_in_turns(int runs, const std::vector<std::function<void
   return best;
 }
 
-std::vector<ProcessRun> best_in_turns(Launcher& launcher, int runs,
+std::vector<ProcessRun> best_in_turns(const Launcher& launcher, int runs,
                                       const std::vector<std::vector<std::string>>& programs) {
   std::vector<ProcessRun> best(programs.size(), ProcessRun{1e300, 0, 0});
   for (int r = 0; r < runs; ++r) {

@@ -20,7 +20,7 @@ std::vector<double> best_in_turns(int runs, const std::vector<std::function<void
 
 // The best wall time and the largest peak memory of each program over
 // `runs` turns; `status` is the last nonzero exit status, or 0.
-std::vector<ProcessRun> best_in_turns(Launcher& launcher, int runs,
+std::vector<ProcessRun> best_in_turns(const Launcher& launcher, int runs,
                                       const std::vector<std::vector<std::string>>& programs);
 
 }  // namespace fdp::bench
