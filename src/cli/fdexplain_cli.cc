@@ -1,15 +1,13 @@
 #include "cli/fdexplain_cli.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string_view>
 
 #include "cli/file_run.h"
-#include "cli/guarded.h"
 #include "cli/info_options.h"
+#include "cli/input_run.h"
 #include "core/explain.h"
-#include "core/input_reader.h"
 
 namespace fdp {
 namespace {
@@ -53,34 +51,14 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     return kExitTrouble;
   }
   ExplainCounts counts;
-  bool read_whole = false;
-  int read_error = 0;
-  const bool completed = run_guarded("fdexplain", request.input, err, [&] {
-    Dependence store;
-    errno = 0;
-    read_whole = read_input(in, store);
-    read_error = errno;
-    in.close();
-    if (read_whole) {
-      errno = 0;
-      counts = write_explanation(out, store, request.trace);
-    }
-  });
-  if (!completed) {
-    return kExitTrouble;
-  }
-  if (!read_whole) {
-    // Part of the input is lost: no report over the rest.
-    err << "fdexplain: cannot read input file '" << request.input
-        << "': " << (read_error != 0 ? std::strerror(read_error) : "unknown error") << '\n'
-        << std::flush;
+  if (!read_and_use(in, "fdexplain", request.input, err, [&](const Dependence& store) {
+        counts = write_explanation(out, store, request.trace);
+      })) {
     return kExitTrouble;
   }
   out.flush();
   if (out.fail()) {
-    err << "fdexplain: cannot write the report: "
-        << (errno != 0 ? std::strerror(errno) : "unknown error") << '\n'
-        << std::flush;
+    err << "fdexplain: cannot write the report: " << reason_of(errno) << '\n' << std::flush;
     return kExitTrouble;
   }
   return counts.lost == 0 ? kExitOk : kExitLost;

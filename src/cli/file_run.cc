@@ -3,57 +3,30 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 
-#include "cli/guarded.h"
+#include "cli/input_run.h"
 #include "core/dependence.h"
 #include "core/echo.h"
-#include "core/input_reader.h"
 
 namespace fdp {
 namespace {
-
-std::string reason(int error_number) {
-  return error_number != 0 ? std::strerror(error_number) : "unknown error";
-}
-
-void report(std::ostream& errors, const std::string& what, const char* path, int error_number) {
-  errors << "fdpreserve: " << what << " '" << path << "': " << reason(error_number) << '\n'
-         << std::flush;
-}
 
 // The run once both files are open: reads `in`, closes it, writes the
 // report to `out` and closes that. Returns the exit status.
 int read_and_report(std::ifstream& in, std::ofstream& out, const char* input_path,
                     const char* output_path, std::ostream& errors) {
-  bool read_whole = false;
-  int read_error = 0;
-  const bool completed = run_guarded("fdpreserve", input_path, errors, [&] {
-    Dependence store;
-    errno = 0;
-    read_whole = read_input(in, store);
-    read_error = errno;
-    in.close();
-    if (read_whole) {
-      errno = 0;
-      write_report(out, store);
-    }
-  });
-  if (!completed) {
-    return kExitTrouble;
-  }
-  if (!read_whole) {
-    // Part of the input is lost: no verdict, and the output stays empty.
-    report(errors, "cannot read input file", input_path, read_error);
+  if (!read_and_use(in, "fdpreserve", input_path, errors,
+                    [&out](const Dependence& store) { write_report(out, store); })) {
     return kExitTrouble;
   }
   out.flush();
   const int write_error = errno;
   out.close();
   if (out.fail()) {
-    report(errors, "cannot write output file", output_path, write_error != 0 ? write_error : errno);
+    report_trouble(errors, "fdpreserve", "cannot write output file", output_path,
+                   write_error != 0 ? write_error : errno);
     return kExitTrouble;
   }
   return kExitOk;
@@ -97,7 +70,7 @@ int run_files(const char* input_path, const char* output_path, std::ostream& con
     console << kCannotFindInput << '\n' << std::flush;
   }
   if (!out.is_open()) {
-    report(errors, "cannot open output file", output_path, open_error);
+    report_trouble(errors, "fdpreserve", "cannot open output file", output_path, open_error);
     return kExitTrouble;
   }
   if (!input_ok) {

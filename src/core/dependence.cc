@@ -18,7 +18,11 @@ void Dependence::set_dependence(std::string_view line) {
   append_names(texts.right, right_sides_);
 }
 
-bool Dependence::check() const { return Preservation(*this).all_preserved(); }
+bool Dependence::check() const {
+  // With nothing to preserve there is nothing to build: a decomposition of
+  // millions of names answers at once.
+  return dependence_count() == 0 || Preservation(*this).all_preserved();
+}
 
 AttributeList Dependence::to_list(std::span<const NameId> ids) const {
   AttributeList list;

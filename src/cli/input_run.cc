@@ -1,0 +1,47 @@
+#include "cli/input_run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "core/input_reader.h"
+
+namespace fdp {
+
+std::string_view reason_of(int error_number) {
+  return error_number != 0 ? std::strerror(error_number) : "unknown error";
+}
+
+void report_trouble(std::ostream& errors, std::string_view program, std::string_view what,
+                    std::string_view path, int error_number) {
+  errors << program << ": " << what << " '" << path << "': " << reason_of(error_number) << '\n'
+         << std::flush;
+}
+
+bool read_and_use(std::ifstream& in, std::string_view program, const char* input_path,
+                  std::ostream& errors, const std::function<void(const Dependence&)>& use) {
+  try {
+    Dependence store;
+    errno = 0;
+    const bool read_whole = read_input(in, store);
+    const int read_error = errno;
+    in.close();
+    if (!read_whole) {
+      // Part of the input is lost: no result over the rest.
+      report_trouble(errors, program, "cannot read input file", input_path, read_error);
+      return false;
+    }
+    errno = 0;
+    use(store);
+    return true;
+  } catch (const std::bad_alloc&) {
+    errors << program << ": not enough memory for input '" << input_path << "'\n" << std::flush;
+  } catch (const std::length_error& error) {
+    errors << program << ": input '" << input_path << "' is too large: " << error.what() << '\n'
+           << std::flush;
+  }
+  return false;
+}
+
+}  // namespace fdp
