@@ -13,7 +13,12 @@ trap 'rm -rf "$work"' EXIT
 
 # Each writes about $1 bytes of one shape to standard output.
 one_name() { head -c "$1" /dev/zero | tr '\0' A; }
-one_name_many_times() { (set +o pipefail; yes A, | tr -d "\n" | head -c "$1"); }
+# The left side of one dependence: every "A," a token of its own.
+one_name_many_times() {
+  printf 'A\n\n'
+  (set +o pipefail; yes A, | tr -d "\n" | head -c "$1")
+  printf -- 'A->A\n'
+}
 blank_lines() { head -c "$1" /dev/zero | tr '\0' '\n'; }
 distinct_components() {
   awk -v n="$1" 'BEGIN { for (i = 0; bytes < n; ++i) { line = "c" i ",d" i; print line;
