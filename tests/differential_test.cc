@@ -111,14 +111,7 @@ class RandomInputs {
 };
 
 Dependence store_of(const Input& input) {
-  Dependence store;
-  for (const auto& line : input.components) {
-    store.set_decomposition(line);
-  }
-  for (const auto& line : input.dependences) {
-    store.set_dependence(line);
-  }
-  return store;
+  return testing::store_of(input.components, input.dependences);
 }
 
 std::string text_of(const Input& input) {

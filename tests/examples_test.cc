@@ -12,23 +12,19 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Examples, EachGivesItsExpectedOutput) {
-  int checked = 0;
-  for (const auto& entry : fs::directory_iterator(FDP_EXAMPLES_DIR)) {
-    if (entry.path().extension() != ".txt") {
-      continue;
-    }
-    SCOPED_TRACE(entry.path().string());
+  const auto inputs = example_inputs();
+  EXPECT_GE(inputs.size(), 5U);
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
     const TempDir dir;
     const std::string out = dir.path("out.txt");
-    const auto run = run_process(FDP_FDPRESERVE, {entry.path().string(), out});
+    const auto run = run_process(FDP_FDPRESERVE, {input.string(), out});
     EXPECT_EQ(run.status, 0);
-    fs::path expected = entry.path();
+    fs::path expected = input;
     expected.replace_extension(".expected");
     ASSERT_TRUE(fs::exists(expected));
     EXPECT_EQ(read_file(out), read_file(expected));
-    ++checked;
   }
-  EXPECT_GE(checked, 5);
 }
 
 }  // namespace

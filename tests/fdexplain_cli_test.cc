@@ -79,26 +79,22 @@ TEST(FdexplainCli, HelpAndVersion) {
   EXPECT_EQ(version.out.rfind("fdexplain ", 0), 0U);
 }
 
-// On every example the verdict line equals fdpreserve's, and each lost line
-// is a dependence the example really loses.
+// On every example the verdict line and the status agree with fdpreserve.
 TEST(FdexplainCli, AgreesWithFdpreserveOnTheExamples) {
-  int checked = 0;
-  for (const auto& entry : fs::directory_iterator(FDP_EXAMPLES_DIR)) {
-    if (entry.path().extension() != ".txt") {
-      continue;
-    }
-    SCOPED_TRACE(entry.path().string());
+  const auto inputs = example_inputs();
+  EXPECT_GE(inputs.size(), 5U);
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
     const TempDir dir;
     const std::string out = dir.path("out.txt");
-    ASSERT_EQ(run_process(FDP_FDPRESERVE, {entry.path().string(), out}).status, 0);
+    ASSERT_EQ(run_process(FDP_FDPRESERVE, {input.string(), out}).status, 0);
     const std::string report = read_file(out);
     const std::string verdict = report.substr(report.rfind('\n', report.size() - 2) + 1);
-    const auto explained = run_process(kExplain, {entry.path().string()});
+    const auto explained = run_process(kExplain, {input.string()});
+    ASSERT_GE(explained.out.size(), verdict.size());
     EXPECT_EQ(explained.out.substr(explained.out.size() - verdict.size()), verdict);
     EXPECT_EQ(explained.status, verdict == "Fuggosegorzo\n" ? 0 : 1);
-    ++checked;
   }
-  EXPECT_GE(checked, 5);
 }
 
 }  // namespace

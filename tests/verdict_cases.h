@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dependence.h"
+
 namespace fdp::testing {
 
 struct VerdictCase {
@@ -14,6 +16,19 @@ struct VerdictCase {
   std::vector<std::string> dependences;
   bool preserved;
 };
+
+// A store holding the given component and dependence lines, in order.
+inline Dependence store_of(const std::vector<std::string>& components,
+                           const std::vector<std::string>& dependences) {
+  Dependence store;
+  for (const auto& line : components) {
+    store.set_decomposition(line);
+  }
+  for (const auto& line : dependences) {
+    store.set_dependence(line);
+  }
+  return store;
+}
 
 inline const std::vector<VerdictCase>& verdict_cases() {
   static const std::vector<VerdictCase> cases = {
