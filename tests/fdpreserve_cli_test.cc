@@ -37,8 +37,14 @@ TEST_F(FdpreserveCli, WritesOutputFileAndKeepsConsoleSilent) {
 
 TEST_F(FdpreserveCli, UnreadableInputsGiveTheMessageAndEmptyTheOutput) {
   fs::create_directory(dir_.path("folder"));
-  for (const std::string& input : {dir_.path("missing.txt").string(), dir_.path("folder").string(),
-                                   dir_.path("missing/deeper.txt").string()}) {
+  const std::string kept = "A,B\n\nA->B\n";
+  write_file(in_, kept);
+  // CI runs as root, where permission bits do not stop a read: every path
+  // here fails for everyone.
+  for (const std::string& input :
+       {dir_.path("missing.txt").string(), dir_.path("folder").string(),
+        dir_.path("missing/deeper.txt").string(), std::string(), in_ + "/below-a-file",
+        dir_.path(std::string(300, 'n')).string()}) {
     SCOPED_TRACE(input);
     write_file(out_, "old contents\n");
     const auto run = run_process(kTool, {input, out_});
@@ -48,6 +54,7 @@ TEST_F(FdpreserveCli, UnreadableInputsGiveTheMessageAndEmptyTheOutput) {
     EXPECT_TRUE(fs::exists(out_));
     EXPECT_EQ(read_file(out_), "");
   }
+  EXPECT_EQ(read_file(in_), kept);
 }
 
 TEST_F(FdpreserveCli, OutputThatCannotBeOpenedIsTrouble) {

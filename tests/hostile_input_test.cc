@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 using std::string_literals::operator""s;
 
 const std::string kTool = FDP_FDPRESERVE;
-const std::string kCannotFind = "Sorry, cannot find the specified file\n";
 
 // Equality of two long texts that reports sizes and the first difference
 // rather than printing both.
@@ -221,24 +220,6 @@ TEST_F(Hostile, OutOfMemoryLeavesNoHalfOutput) {
     EXPECT_EQ(run.err, "fdpreserve: not enough memory for input '" + in_ + "'\n");
     EXPECT_TRUE(same_text(read_file(out_), ""));
   }
-}
-
-TEST_F(Hostile, PathsThatCannotExistAreUnreadableInputs) {
-  // CI runs as root, where permission bits do not stop a read; these paths
-  // fail for everyone.
-  const std::string input = "A,B\n\nA->B\n";
-  write_file(in_, input);
-  for (const std::string& path :
-       {std::string(), in_ + "/below-a-file", dir_.path(std::string(300, 'n')).string()}) {
-    SCOPED_TRACE(path);
-    write_file(out_, "old contents\n");
-    const auto run = run_process(kTool, {path, out_});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, kCannotFind);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(read_file(out_), "");
-  }
-  EXPECT_EQ(read_file(in_), input);
 }
 
 TEST_F(Hostile, ReadFailingPartWayGivesNoVerdict) {
