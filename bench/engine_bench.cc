@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "bench/generator.h"
-#include "core/dependence.h"
-#include "core/input_reader.h"
-#include "core/preservation.h"
+#include "core/store/dependence.h"
+#include "core/input/input_reader.h"
+#include "core/engine/preservation.h"
 
 namespace fdp::bench {
 namespace {

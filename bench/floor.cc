@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "core/line_reader.h"
-#include "core/line_syntax.h"
-#include "core/list_store.h"
-#include "core/name_table.h"
+#include "core/input/line_reader.h"
+#include "core/input/line_syntax.h"
+#include "core/store/list_store.h"
+#include "core/store/name_table.h"
 
 namespace fdp::bench {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 #include "verdict_cases.h"
 
 namespace fdp {

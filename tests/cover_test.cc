@@ -2,7 +2,7 @@
 // imply: build_cover, with its memo of left sides, against the plain
 // definition, one closure per dependence.
 
-#include "core/cover.h"
+#include "core/engine/cover.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 namespace {

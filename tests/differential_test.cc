@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/dependence.h"
-#include "core/literal_trace.h"
-#include "core/preservation.h"
+#include "core/store/dependence.h"
+#include "core/engine/literal_trace.h"
+#include "core/engine/preservation.h"
 #include "verdict_cases.h"
 
 namespace fdp {

@@ -1,12 +1,12 @@
 // fdexplain's report as whole texts, with and without the trace.
 
-#include "core/explain.h"
+#include "core/report/explain.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "core/input_reader.h"
+#include "core/input/input_reader.h"
 
 namespace fdp {
 namespace {

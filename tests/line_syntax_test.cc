@@ -1,8 +1,8 @@
-#include "core/line_syntax.h"
+#include "core/input/line_syntax.h"
 
 #include <gtest/gtest.h>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 namespace {

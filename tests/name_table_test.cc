@@ -1,7 +1,7 @@
 // NameTable: dense ids in order of first sight, exact bytes, and views that
 // stay valid while the table grows past its first slots and blocks.
 
-#include "core/name_table.h"
+#include "core/store/name_table.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "core/dependence.h"
-#include "core/echo.h"
-#include "core/input_reader.h"
+#include "core/store/dependence.h"
+#include "core/report/echo.h"
+#include "core/input/input_reader.h"
 
 namespace fdp {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp::testing {
 

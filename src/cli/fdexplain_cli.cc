@@ -7,7 +7,7 @@
 #include "cli/file_run.h"
 #include "cli/info_options.h"
 #include "cli/input_run.h"
-#include "core/explain.h"
+#include "core/report/explain.h"
 
 namespace fdp {
 namespace {

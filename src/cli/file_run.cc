@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/input_run.h"
-#include "core/dependence.h"
-#include "core/echo.h"
+#include "core/store/dependence.h"
+#include "core/report/echo.h"
 
 namespace fdp {
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/input_reader.h"
+#include "core/input/input_reader.h"
 
 namespace fdp {
 

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 

@@ -1,4 +1,4 @@
-#include "core/token_sets.h"
+#include "core/engine/token_sets.h"
 
 #include <algorithm>
 

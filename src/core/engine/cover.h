@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/token_closure.h"
-#include "core/token_sets.h"
+#include "core/engine/token_closure.h"
+#include "core/engine/token_sets.h"
 
 namespace fdp {
 

@@ -1,9 +1,9 @@
-#include "core/preservation.h"
+#include "core/engine/preservation.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "core/cover.h"
+#include "core/engine/cover.h"
 
 namespace fdp {
 

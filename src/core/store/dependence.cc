@@ -1,7 +1,7 @@
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
-#include "core/line_syntax.h"
-#include "core/preservation.h"
+#include "core/input/line_syntax.h"
+#include "core/engine/preservation.h"
 
 namespace fdp {
 

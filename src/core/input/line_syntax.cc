@@ -1,4 +1,4 @@
-#include "core/line_syntax.h"
+#include "core/input/line_syntax.h"
 
 namespace fdp {
 

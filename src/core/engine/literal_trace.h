@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/attribute_list.h"
-#include "core/dependence.h"
+#include "core/store/attribute_list.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 

@@ -1,8 +1,8 @@
-#include "core/input_reader.h"
+#include "core/input/input_reader.h"
 
 #include <string_view>
 
-#include "core/line_reader.h"
+#include "core/input/line_reader.h"
 
 namespace fdp {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 namespace {

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/attribute_list.h"
-#include "core/list_store.h"
-#include "core/name_table.h"
+#include "core/store/attribute_list.h"
+#include "core/store/list_store.h"
+#include "core/store/name_table.h"
 
 namespace fdp {
 

@@ -1,4 +1,4 @@
-#include "core/echo.h"
+#include "core/report/echo.h"
 
 namespace fdp {
 namespace {

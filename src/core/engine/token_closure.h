@@ -21,8 +21,8 @@
 #include <span>
 #include <vector>
 
-#include "core/stamp_set.h"
-#include "core/token_sets.h"
+#include "core/engine/stamp_set.h"
+#include "core/engine/token_sets.h"
 
 namespace fdp {
 

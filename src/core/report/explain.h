@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 

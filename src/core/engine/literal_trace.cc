@@ -1,4 +1,4 @@
-#include "core/literal_trace.h"
+#include "core/engine/literal_trace.h"
 
 #include <algorithm>
 #include <iterator>

@@ -27,9 +27,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/stamp_set.h"
-#include "core/token_closure.h"
-#include "core/token_sets.h"
+#include "core/engine/stamp_set.h"
+#include "core/engine/token_closure.h"
+#include "core/engine/token_sets.h"
 
 namespace fdp {
 

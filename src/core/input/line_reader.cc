@@ -1,4 +1,4 @@
-#include "core/line_reader.h"
+#include "core/input/line_reader.h"
 
 #include <cstring>
 

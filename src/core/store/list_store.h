@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/name_table.h"
+#include "core/store/name_table.h"
 
 namespace fdp {
 

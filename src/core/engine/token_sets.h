@@ -25,9 +25,9 @@
 #include <span>
 #include <vector>
 
-#include "core/dependence.h"
-#include "core/list_store.h"
-#include "core/name_table.h"
+#include "core/store/dependence.h"
+#include "core/store/list_store.h"
+#include "core/store/name_table.h"
 
 namespace fdp {
 

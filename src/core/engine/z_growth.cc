@@ -1,4 +1,4 @@
-#include "core/z_growth.h"
+#include "core/engine/z_growth.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
-#include "core/explain.h"
+#include "core/report/explain.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "core/echo.h"
-#include "core/preservation.h"
+#include "core/report/echo.h"
+#include "core/engine/preservation.h"
 
 namespace fdp {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/attribute_list.h"
+#include "core/store/attribute_list.h"
 
 namespace fdp {
 

@@ -7,7 +7,7 @@
 
 #include <istream>
 
-#include "core/dependence.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 

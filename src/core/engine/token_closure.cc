@@ -1,4 +1,4 @@
-#include "core/token_closure.h"
+#include "core/engine/token_closure.h"
 
 #include <limits>
 

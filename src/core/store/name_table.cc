@@ -1,4 +1,4 @@
-#include "core/name_table.h"
+#include "core/store/name_table.h"
 
 #include <functional>
 #include <limits>

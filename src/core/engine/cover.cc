@@ -1,4 +1,4 @@
-#include "core/cover.h"
+#include "core/engine/cover.h"
 
 #include <algorithm>
 #include <cstddef>
