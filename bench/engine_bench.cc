@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "bench/generator.h"
-#include "core/store/dependence.h"
-#include "core/input/input_reader.h"
 #include "core/engine/preservation.h"
+#include "core/input/input_reader.h"
+#include "core/store/dependence.h"
 
 namespace fdp::bench {
 namespace {

@@ -22,9 +22,9 @@
 #include "bench/process_run.h"
 #include "bench/ratio_table.h"
 #include "bench/timing.h"
-#include "core/store/dependence.h"
-#include "core/input/input_reader.h"
 #include "core/engine/preservation.h"
+#include "core/input/input_reader.h"
+#include "core/store/dependence.h"
 
 namespace fdp::bench {
 namespace {

@@ -57,10 +57,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/dependence.h"
-#include "core/report/echo.h"
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
+#include "core/report/echo.h"
+#include "core/store/dependence.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/dependence.h"
 #include "core/engine/literal_trace.h"
 #include "core/engine/preservation.h"
+#include "core/store/dependence.h"
 #include "verdict_cases.h"
 
 namespace fdp {

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "core/store/dependence.h"
-#include "core/report/echo.h"
 #include "core/input/input_reader.h"
+#include "core/report/echo.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 namespace {

@@ -7,7 +7,8 @@
 #include "cli/file_run.h"
 #include "cli/info_options.h"
 #include "cli/input_run.h"
-#include "core/report/explain.h"
+#include "core/explain/explanation.h"
+#include "core/report/text_report.h"
 
 namespace fdp {
 namespace {
@@ -50,9 +51,11 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     out << kCannotFindInput << '\n' << std::flush;
     return kExitTrouble;
   }
-  ExplainCounts counts;
+  bool preserved = true;
   if (!read_and_use(in, "fdexplain", request.input, err, [&](const Dependence& store) {
-        counts = write_explanation(out, store, request.trace);
+        const Explanation result = explain(store, {request.trace});
+        write_text_report(out, store, result);
+        preserved = result.preserved();
       })) {
     return kExitTrouble;
   }
@@ -61,7 +64,7 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     err << "fdexplain: cannot write the report: " << reason_of(errno) << '\n' << std::flush;
     return kExitTrouble;
   }
-  return counts.lost == 0 ? kExitOk : kExitLost;
+  return preserved ? kExitOk : kExitLost;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/input_run.h"
-#include "core/store/dependence.h"
 #include "core/report/echo.h"
+#include "core/store/dependence.h"
 
 namespace fdp {
 namespace {

@@ -41,12 +41,12 @@
 #include <span>
 #include <vector>
 
-#include "core/store/dependence.h"
-#include "core/store/name_table.h"
 #include "core/engine/stamp_set.h"
 #include "core/engine/token_closure.h"
 #include "core/engine/token_sets.h"
 #include "core/engine/z_growth.h"
+#include "core/store/dependence.h"
+#include "core/store/name_table.h"
 
 namespace fdp {
 

@@ -1,7 +1,7 @@
 #include "core/store/dependence.h"
 
-#include "core/input/line_syntax.h"
 #include "core/engine/preservation.h"
+#include "core/input/line_syntax.h"
 
 namespace fdp {
 

@@ -1,6 +1,6 @@
-// fdexplain's report as whole texts, with and without the trace.
+// fdexplain's text report as whole texts, with and without the trace.
 
-#include "core/report/explain.h"
+#include "core/report/text_report.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@ Explained explain(const std::string& input, bool trace) {
   Dependence store;
   read_input(in, store);
   std::ostringstream out;
-  const ExplainCounts counts = write_explanation(out, store, trace);
-  return {out.str(), counts};
+  const Explanation result = explain(store, {trace});
+  write_text_report(out, store, result);
+  return {out.str(), result.counts};
 }
 
 TEST(Explain, EveryDependenceIsDecidedAndLostOnesShowWhatWasReached) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// fdexplain's report: every dependence decided on its own, in input order,
+// fdexplain's text report of an Explanation: every dependence in input order,
 // then a count and the verdict.
 //
 //   preserved<TAB>A->B
@@ -11,28 +11,23 @@
 //
 // Dependences and name lists are written as the echo writes them, so they can
 // be pasted back into an input file; the names of a list stand in the order of
-// their first appearance in the input, repeats kept. With the trace, each dependence is
-// followed by one line per step that grew Z, in the order the test takes:
+// their first appearance in the input, repeats kept. With the trace, each
+// dependence is followed by one line per step that grew Z, in the order the
+// test takes:
 //
 //   <TAB>pass 1: component 2 (B,C) added B
 //
 // Components are numbered from 1 in input order. The steps stop once the
 // right side lies within Z.
 
-#include <cstddef>
 #include <ostream>
 
+#include "core/explain/explanation.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
 
-struct ExplainCounts {
-  std::size_t preserved = 0;
-  std::size_t lost = 0;
-};
-
-// Writes the whole report for `store` to `out` and returns the counts. The
-// verdict line always equals what fdpreserve writes for the same store.
-ExplainCounts write_explanation(std::ostream& out, const Dependence& store, bool trace);
+// Writes the report of `result`, which was computed for `store`.
+void write_text_report(std::ostream& out, const Dependence& store, const Explanation& result);
 
 }  // namespace fdp
