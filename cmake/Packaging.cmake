@@ -1,6 +1,47 @@
 # The Debian package: `cpack -G DEB` in the build folder writes
 # fdpreserve_<version>_<arch>.deb with everything `cmake --install` installs,
 # under /usr. Name and version come from project(), so they are set once.
+# lintian, Debian's checker, finds no error and no warning in it.
+
+# Debian wants the copyright and the changelog of a package in
+# share/doc/<package>/. cmake --install puts them there too, so that the
+# package holds exactly what cmake --install installs.
+set(FDP_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${FDP_DEBIAN_DIR}/changelog)
+
+# The copyright file is LICENSE in Debian's machine-readable format: its
+# "Copyright (c)" line gives the Copyright field, and its text from
+# "Permission" on the body of the License paragraph, each line indented by a
+# space and an empty line written " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE fdp_license)
+if(NOT fdp_license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(Permission [^\n].*[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE: expected a line 'Copyright (c) YEAR HOLDER', an empty line "
+                      "and the text from 'Permission' on")
+endif()
+set(FDP_COPYRIGHT "${CMAKE_MATCH_1}")
+set(fdp_license "${CMAKE_MATCH_2}")
+while(fdp_license MATCHES "\n\n")
+  string(REPLACE "\n\n" "\n.\n" fdp_license "${fdp_license}")
+endwhile()
+string(REPLACE "\n" "\n " fdp_license "${fdp_license}")
+set(FDP_LICENSE_TEXT " ${fdp_license}")
+configure_file(${FDP_DEBIAN_DIR}/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+
+# The changelog's latest entry names the version the package gets: a new
+# version needs a new entry.
+file(READ ${FDP_DEBIAN_DIR}/changelog fdp_latest)
+string(REGEX MATCH "^[^\n]*" fdp_latest "${fdp_latest}")
+if(NOT fdp_latest MATCHES "^${PROJECT_NAME} \\(([^)]*)\\) "
+   OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "cmake/debian/changelog: the latest entry must be for ${PROJECT_NAME} "
+                      "${PROJECT_VERSION}, not: ${fdp_latest}")
+endif()
+fdp_gzip(${PROJECT_BINARY_DIR}/doc/changelog.gz ${FDP_DEBIAN_DIR}/changelog)
+add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(FDP_PACKAGE_MAINTAINER "fdpreserve developers <fdpreserve@example.org>"
     CACHE STRING "Maintainer field of the Debian package: Name <address>")

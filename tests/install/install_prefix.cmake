@@ -1,7 +1,8 @@
 # Installs BUILD_DIR into the scratch prefix WORK_DIR/prefix and checks that it
 # holds exactly INSTALLED (paths relative to the prefix, space-separated), that
-# the pages are those of MAN_DIR, and that the installed fdpreserve runs:
-# --version names VERSION, and EXAMPLE.txt gives EXAMPLE.expected.
+# every .gz there is reproducible gzip -9n output of its source (the pages of
+# MAN_DIR, the CHANGELOG; GZIP reads them), and that the installed fdpreserve
+# runs: --version names VERSION, and EXAMPLE.txt gives EXAMPLE.expected.
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 
@@ -19,8 +20,25 @@ if(NOT found STREQUAL expected)
 endif()
 
 foreach(path IN LISTS expected)
-  if(path MATCHES "^share/man/man[1-9]/(.*)$")
-    run_checked(${CMAKE_COMMAND} -E compare_files ${prefix}/${path} ${MAN_DIR}/${CMAKE_MATCH_1})
+  if(path MATCHES "^share/man/man[1-9]/(.*)\\.gz$")
+    set(source ${MAN_DIR}/${CMAKE_MATCH_1})
+  elseif(path MATCHES "/changelog\\.gz$")
+    set(source ${CHANGELOG})
+  elseif(path MATCHES "\\.gz$")
+    message(FATAL_ERROR "${path}: no source known to compare it with")
+  else()
+    continue()
+  endif()
+  # The header of gzip -9n: magic, deflate, no flags (so no name), time stamp
+  # 0, extra flags 2 (best compression); the OS byte may be anything.
+  file(READ ${prefix}/${path} header LIMIT 9 HEX)
+  if(NOT header STREQUAL "1f8b08000000000002")
+    message(FATAL_ERROR "${path}: the gzip header ${header} is not that of gzip -9n")
+  endif()
+  run_checked(${GZIP} -dc ${prefix}/${path})
+  file(READ ${source} original)
+  if(NOT out STREQUAL original)
+    message(FATAL_ERROR "${path} does not decompress to ${source}")
   endif()
 endforeach()
 
