@@ -1,10 +1,10 @@
 # The Debian package as a user installs it: built by CPack from the release
-# build that the README's command made, listed, installed with dpkg, the
-# installed tool run and its manual page rendered, then removed again so that
-# the machine is left as it was found.
+# build that the README's command made, listed, checked by lintian, installed
+# with dpkg, the installed tool run and its manual page rendered, then removed
+# again so that the machine is left as it was found.
 set -euo pipefail
 source .ci/lib.sh
-need dpkg-dev groff-base man-db mandoc
+need dpkg-dev groff-base man-db mandoc lintian
 
 build=${FDP_BUILD_DIR:-build}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -35,6 +35,14 @@ rm -f "$deb"
 (cd "$build" && cpack -G DEB)
 dpkg -c "$deb"
 
+# Debian's checker finds not a single error or warning (info and pedantic
+# notes are not failures). It exits non-zero on either, or when it cannot run.
+if ! lintian --fail-on error,warning --display-level '>=warning' --info "$deb" \
+  >"$work/lintian.txt" 2>"$work/lintian.err" || grep -q '^[EW]: ' "$work/lintian.txt"; then
+  cat "$work/lintian.txt" "$work/lintian.err" >&2
+  fail "lintian reports errors or warnings on $(basename "$deb")"
+fi
+
 dpkg -i "$deb"
 installed=yes
 [ "$(/usr/bin/fdpreserve --version)" = "fdpreserve $version" ] || fail "--version does not name $version"
@@ -46,9 +54,11 @@ status=0
 [ "$status" = 1 ] && [ "$(tail -n 1 "$work/explained.txt")" = "Nem fuggosegorzo" ] ||
   fail "fdexplain does not report the lost example"
 
-# man finds the page by name and renders it without a single groff warning.
-[ "$(man -w fdpreserve)" = /usr/share/man/man1/fdpreserve.1 ] || fail "man -w does not find the page"
-MANWIDTH=80 man --warnings=w -P cat -l /usr/share/man/man1/fdpreserve.1 >"$work/page.txt" 2>"$work/warnings.txt"
+# man finds the gzipped page by name and renders it without a single groff
+# warning.
+man_page=/usr/share/man/man1/fdpreserve.1.gz
+[ "$(man -w fdpreserve)" = "$man_page" ] || fail "man -w does not find $man_page"
+MANWIDTH=80 man --warnings=w -P cat -l "$man_page" >"$work/page.txt" 2>"$work/warnings.txt"
 if [ -s "$work/warnings.txt" ]; then
   cat "$work/warnings.txt" >&2
   fail "man -l warns"
@@ -57,5 +67,7 @@ grep -q '^EXIT STATUS$' "$work/page.txt" || fail "the rendered page has no EXIT 
 
 dpkg -r fdpreserve
 installed=""
-[ ! -e /usr/bin/fdpreserve ] && [ ! -e /usr/bin/fdexplain ] && [ ! -e /usr/share/man/man1/fdpreserve.1 ] || fail "dpkg -r left files behind"
-echo "package $(basename "$deb"): installed, run, rendered and removed"
+for path in /usr/bin/fdpreserve /usr/bin/fdexplain "$man_page" /usr/share/doc/fdpreserve; do
+  [ ! -e "$path" ] || fail "dpkg -r left $path behind"
+done
+echo "package $(basename "$deb"): lintian clean, installed, run, rendered and removed"
