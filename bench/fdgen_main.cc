@@ -1,7 +1,9 @@
 // fdgen KIND SIZE OUTPUT [SEED]: writes a benchmark input (bench/generator.h).
 // KIND is "design" (SIZE dependences over 120 attributes and 20 components),
 // "midsize" (SIZE dependences over 60 attributes and 12 components) or
-// "path" (SIZE attributes).
+// "path" (SIZE attributes); or, mined sets (bench/mined.h): "synthesized" and
+// "split" (SIZE dependences over 20 attributes), "wide" (SIZE dependences over
+// 30 attributes) or "chain" (SIZE attributes).
 
 #include <cstdlib>
 #include <fstream>
@@ -9,10 +11,11 @@
 #include <string_view>
 
 #include "bench/generator.h"
+#include "bench/mined.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: fdgen design|midsize|path SIZE OUTPUT [SEED]\n";
+    std::cerr << "usage: fdgen design|midsize|path|synthesized|split|wide|chain SIZE OUTPUT [SEED]\n";
     return 2;
   }
   const std::string_view kind = argv[1];
@@ -25,8 +28,21 @@ int main(int argc, char** argv) {
   fdp::bench::DesignShape shape;
   shape.dependences = size;
   shape.seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
+  fdp::bench::MinedShape mined;
+  mined.dependences = size;
+  mined.seed = shape.seed;
   if (kind == "path" && size >= 2) {
     fdp::bench::write_path(out, size);
+  } else if (kind == "chain" && size >= 2) {
+    fdp::bench::write_chain(out, size);
+  } else if (kind == "synthesized" || kind == "split" || kind == "wide") {
+    mined.decomposition = kind == "split"  ? fdp::bench::Decomposition::kSplit
+                          : kind == "wide" ? fdp::bench::Decomposition::kWide
+                                           : fdp::bench::Decomposition::kSynthesized;
+    mined.attributes = kind == "wide" ? 30 : 20;
+    const fdp::bench::MinedCounts counts = fdp::bench::write_mined(out, mined);
+    std::cout << counts.components << " components, " << counts.dependences
+              << " dependences, cover of " << counts.cover << "\n";
   } else if (kind == "design" || kind == "midsize") {
     if (kind == "midsize") {
       shape.attributes = 60;

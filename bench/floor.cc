@@ -17,7 +17,7 @@ void keep_names(std::string_view text, NameTable& names, ListStore& lists) {
 
 }  // namespace
 
-FloorCounts read_floor(std::istream& in) {
+FloorCounts read_floor(std::istream& in, std::ostream& out) {
   LineReader lines(in);
   NameTable names;
   ListStore components;
@@ -32,6 +32,8 @@ FloorCounts read_floor(std::istream& in) {
       in_components = in_components && components.empty();
       continue;
     }
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.put('\n');
     if (in_components) {
       keep_names(line, names, components);
     } else {

@@ -74,7 +74,9 @@ bool says_preserved(const std::string& output) {
   return last == "Fuggosegorzo";
 }
 
-std::vector<std::string> floor_on(const std::string& input) { return {FDP_FLOOR, input}; }
+std::vector<std::string> floor_on(const std::string& input) {
+  return {FDP_FLOOR, input, input + ".floor"};
+}
 
 std::vector<std::string> fdpreserve_on(const std::string& input) {
   return {FDP_FDPRESERVE, input, input + ".out"};
@@ -126,7 +128,8 @@ void read_and_check(const std::string& path) { failed = failed || !load(path).ch
 
 void read_floor_of(const std::string& path) {
   std::ifstream in(path, std::ios::in | std::ios::binary);
-  failed = failed || read_floor(in).dependences == 0;
+  std::ofstream out(path + ".floor", std::ios::out | std::ios::binary | std::ios::trunc);
+  failed = failed || read_floor(in, out).dependences == 0;
 }
 
 std::vector<Row> in_process_rows(const Options& options, const std::string& name,
@@ -173,25 +176,27 @@ std::vector<Row> design_rows(const Options& options, const std::string& half,
   return rows;
 }
 
-// How much of the design the verdict had to grow z for: the members of the
+// How much of the design the verdict had to grow z for: the groups of the
 // cover whose trace crosses components.
 void print_design_facts(const std::string& path, const DesignCounts& counts) {
   const Dependence store = load(path);
   Preservation test(store);
+  const Cover& cover = test.cover();
   std::size_t crossing = 0;
   std::vector<Growth> trace;
-  for (const std::uint32_t i : test.cover()) {
+  for (const std::uint32_t g : cover.kept()) {
     trace.clear();
-    test.decide(i, &trace);
+    test.decide(cover.members(g).front(), &trace);
     crossing += std::any_of(trace.begin(), trace.end(),
-                            [&](const Growth& g) { return g.component != trace[0].component; })
+                            [&](const Growth& step) { return step.component != trace[0].component; })
                     ? 1
                     : 0;
   }
   std::cout << "\nDesign_" << store.dependence_count() / 1000 << "k: " << counts.base
             << " base rules, " << counts.within << " within one component, " << counts.crossing
-            << " crossing; the cover keeps " << test.cover().size() << ", of which " << crossing
-            << " grow z through several components\n";
+            << " crossing; " << cover.group_count() << " left sides, of which the cover keeps "
+            << cover.kept().size() << "; " << crossing
+            << " of those grow z through several components\n";
 }
 
 Options parse(int argc, char** argv) {

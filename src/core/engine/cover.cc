@@ -1,151 +1,132 @@
 #include "core/engine/cover.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <span>
+
+#include "core/engine/stamp_set.h"
 
 namespace fdp {
 namespace {
 
-// Bit sets of up to this many 64-bit words, i.e. 4096 tokens.
-constexpr std::size_t kMostWords = 64;
-
-// What earlier closures of each left side reached.
-class LeftSideMemo {
- public:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-  struct Entry {
-    std::uint32_t dependence = 0;  // whose left side this is
-    std::uint32_t rules = 0;       // the size of K when last closed
-    bool whole = false;            // that closure ran to its end
-  };
-
-  explicit LeftSideMemo(const TokenSets& tokens)
-      : tokens_(tokens), words_((tokens.token_count() + 63) / 64) {
-    std::size_t listed = 0;
-    for (std::size_t i = 0; i < tokens.dependence_count(); ++i) {
-      listed += tokens.left(i).size() + tokens.right(i).size();
-    }
-    // As many words as the id lists have bytes over 8, i.e. as much memory.
-    most_entries_ = words_ == 0 || words_ > kMostWords ? 0 : listed / 2 / words_;
-    slots_.assign(most_entries_ == 0 ? 0 : 1024, 0);
+// A hash of a token set that does not depend on the order of its tokens.
+std::size_t hash_of(std::span<const Token> tokens) {
+  std::uint64_t h = tokens.size();
+  for (const Token t : tokens) {
+    std::uint64_t x = (t + 1) * 0x9e3779b97f4a7c15ULL;
+    x ^= x >> 31;
+    h += x * 0xbf58476d1ce4e5b9ULL;
   }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
-  // The entry of dependence i's left side, made fresh when new; kNone when
-  // the memo is full or off.
-  std::size_t find(std::size_t i, bool& fresh) {
-    fresh = false;
-    if (slots_.empty()) {
-      return kNone;
+// The groups' left sides, found by hashing the token sets: open addressing
+// with linear probing, at most half full. A group keeps the left side of its
+// first member, in that member's order.
+class LeftSides {
+ public:
+  LeftSides(ListStore& lefts, std::size_t tokens) : lefts_(lefts), slots_(1024, 0), in_left_(tokens) {}
+
+  // The group of `left`, made when new.
+  std::uint32_t group_of(std::span<const Token> left) {
+    in_left_.clear();
+    for (const Token t : left) {
+      in_left_.insert(t);
     }
-    const std::span<const Token> left = tokens_.left(i);
-    std::size_t slot = hash(left) & (slots_.size() - 1);
+    std::size_t slot = hash_of(left) & (slots_.size() - 1);
     for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
-      const std::size_t e = slots_[slot] - 1;
-      if (std::ranges::equal(tokens_.left(entries_[e].dependence), left)) {
-        return e;
+      if (same_set(lefts_[slots_[slot] - 1], left.size())) {
+        return slots_[slot] - 1;
       }
     }
-    if (entries_.size() >= most_entries_) {
-      return kNone;
+    for (const Token t : left) {
+      lefts_.push(t);
     }
-    fresh = true;
-    entries_.push_back({static_cast<std::uint32_t>(i), 0, false});
-    bits_.resize(bits_.size() + words_, 0);
-    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-    if (2 * entries_.size() > slots_.size()) {
+    lefts_.close_list();
+    slots_[slot] = static_cast<std::uint32_t>(lefts_.size());
+    if (2 * lefts_.size() > slots_.size()) {
       grow();
     }
-    return entries_.size() - 1;
-  }
-
-  [[nodiscard]] const Entry& entry(std::size_t e) const { return entries_[e]; }
-
-  [[nodiscard]] bool holds(std::size_t e, std::span<const Token> y) const {
-    const std::uint64_t* bits = bits_.data() + e * words_;
-    return std::all_of(y.begin(), y.end(),
-                       [bits](Token t) { return (bits[t / 64] >> (t % 64) & 1U) != 0; });
-  }
-
-  // Adds what a closure reached, with K of size `rules`.
-  void keep(std::size_t e, std::span<const Token> reached, std::size_t rules, bool whole) {
-    std::uint64_t* bits = bits_.data() + e * words_;
-    for (const Token t : reached) {
-      bits[t / 64] |= std::uint64_t{1} << (t % 64);
-    }
-    entries_[e].rules = static_cast<std::uint32_t>(rules);
-    entries_[e].whole = whole;
+    return static_cast<std::uint32_t>(lefts_.size() - 1);
   }
 
  private:
-  static std::size_t hash(std::span<const Token> tokens) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const Token t : tokens) {
-      h = (h ^ t) * 0x100000001b3ULL;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 29));
+  // Whether `other` holds exactly the `size` tokens in in_left_; no list
+  // holds a token twice.
+  [[nodiscard]] bool same_set(std::span<const Token> other, std::size_t size) const {
+    return other.size() == size && std::all_of(other.begin(), other.end(), [this](Token t) {
+             return in_left_.contains(t);
+           });
   }
 
   void grow() {
     slots_.assign(slots_.size() * 2, 0);
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-      std::size_t slot = hash(tokens_.left(entries_[e].dependence)) & (slots_.size() - 1);
+    for (std::size_t g = 0; g < lefts_.size(); ++g) {
+      std::size_t slot = hash_of(lefts_[g]) & (slots_.size() - 1);
       while (slots_[slot] != 0) {
         slot = (slot + 1) & (slots_.size() - 1);
       }
-      slots_[slot] = static_cast<std::uint32_t>(e + 1);
+      slots_[slot] = static_cast<std::uint32_t>(g + 1);
     }
   }
 
-  const TokenSets& tokens_;
-  std::size_t words_;
-  std::size_t most_entries_ = 0;
-  std::vector<std::uint32_t> slots_;  // entry + 1; 0 is empty
-  std::vector<Entry> entries_;
-  std::vector<std::uint64_t> bits_;
+  ListStore& lefts_;
+  std::vector<std::uint32_t> slots_;  // group + 1; 0 is empty
+  StampSet in_left_;
 };
-
-// Whether the rules of `closure` (the kept set K, of size `rules`) imply
-// dependence i.
-bool implied(const TokenSets& tokens, TokenClosure& closure, LeftSideMemo& memo, std::size_t i,
-             std::size_t rules) {
-  const std::span<const Token> x = tokens.left(i);
-  const std::span<const Token> y = tokens.right(i);
-  bool fresh = false;
-  const std::size_t e = memo.find(i, fresh);
-  if (e == LeftSideMemo::kNone) {
-    return closure.reach(x, y).complete;
-  }
-  if (!fresh) {
-    if (memo.holds(e, y)) {
-      return true;
-    }
-    const LeftSideMemo::Entry& known = memo.entry(e);
-    if (known.rules == rules) {
-      if (!known.whole) {
-        memo.keep(e, closure.close(x), rules, true);
-      }
-      return memo.holds(e, y);
-    }
-  }
-  const bool found = closure.reach(x, y).complete;
-  memo.keep(e, closure.closure(), rules, !found);
-  return found;
-}
 
 }  // namespace
 
-std::vector<std::uint32_t> build_cover(const TokenSets& tokens, TokenClosure& closure) {
-  std::vector<std::uint32_t> kept;
-  LeftSideMemo memo(tokens);
+Cover::Cover(const TokenSets& tokens, TokenClosure& closure) {
+  group(tokens);
+  unite_rights(tokens);
+  keep(closure);
+}
+
+void Cover::group(const TokenSets& tokens) {
+  LeftSides sides(lefts_, tokens.token_count());
+  std::vector<std::uint32_t> group_of(tokens.dependence_count());
   for (std::size_t i = 0; i < tokens.dependence_count(); ++i) {
-    if (!implied(tokens, closure, memo, i, kept.size())) {
-      closure.add_rule(i);
-      kept.push_back(static_cast<std::uint32_t>(i));
+    group_of[i] = sides.group_of(tokens.left(i));
+  }
+  list_members(group_of);
+}
+
+void Cover::list_members(const std::vector<std::uint32_t>& group_of) {
+  member_ends_.assign(lefts_.size() + 1, 0);
+  for (const std::uint32_t g : group_of) {
+    ++member_ends_[g + 1];
+  }
+  for (std::size_t g = 0; g < lefts_.size(); ++g) {
+    member_ends_[g + 1] += member_ends_[g];
+  }
+  members_.resize(group_of.size());
+  std::vector<std::size_t> fill(member_ends_.begin(), member_ends_.end() - 1);
+  for (std::size_t i = 0; i < group_of.size(); ++i) {
+    members_[fill[group_of[i]]++] = static_cast<std::uint32_t>(i);
+  }
+}
+
+void Cover::unite_rights(const TokenSets& tokens) {
+  StampSet seen(tokens.token_count());
+  for (std::size_t g = 0; g < lefts_.size(); ++g) {
+    seen.clear();
+    for (const std::uint32_t i : members(g)) {
+      for (const Token t : tokens.right(i)) {
+        if (seen.insert(t)) {
+          rights_.push(t);
+        }
+      }
+    }
+    rights_.close_list();
+  }
+}
+
+void Cover::keep(TokenClosure& closure) {
+  for (std::size_t g = 0; g < lefts_.size(); ++g) {
+    if (!closure.reach(left(g), right(g)).complete) {
+      closure.add_rule(left(g), right(g));
+      kept_.push_back(static_cast<std::uint32_t>(g));
     }
   }
-  return kept;
 }
 
 }  // namespace fdp

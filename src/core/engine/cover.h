@@ -1,35 +1,62 @@
 #pragma once
 
-// The cover K of a store's dependences: read in input order, each one is
-// kept unless the ones kept before it imply it (Y lies within the closure of
-// X under them). Each dropped dependence follows from K, so closures under K
-// equal closures under all dependences.
+// The cover K of a store's dependences. The dependences are first grouped by
+// left side (as token sets: "A,B" and "B,A" are one group), each group
+// standing for the rule X -> Y1 ∪ Y2 ∪ ..., which says exactly what its
+// members say together. Read in order of first appearance, each group is
+// kept unless the groups kept before it imply it (its Y lies within the
+// closure of X under them). Each dropped group follows from K, so closures
+// under K equal closures under all dependences; and all dependences are
+// preserved exactly when every member of every kept group is.
 //
-// Exact, and cheap when left sides repeat: a left side met again first asks
-// what its earlier closures reached, kept as a bit set over the tokens.
-// Closures only grow as K grows, so what they reached is still reached and a
-// Y within it is implied; a closure that ran to its end while K has not
-// grown since answers "not implied" too. A left side that misses twice while
-// K is unchanged gets its whole closure at once, which answers every later
-// query exactly until K grows.
+// Exact for any order of the groups; this one makes K the same on every run.
 //
-// Cost: at most one closure (TokenClosure::reach, stopping once Y is
-// reached) per dependence, plus for each left side at most one whole closure
-// per size of K; many dependences with one left side, implied through long
-// derivations, thus cost about one closure between them, not one each. The
-// bit sets are kept only while there are at most 4096 tokens, and take at
-// most as much memory as the input's lists of name ids.
+// Cost: hashing each left side once (with a hash that ignores the order of
+// its tokens), then one closure per group (TokenClosure::reach, stopping once
+// Y is reached), so many dependences with one left side cost one closure
+// between them. Memory: the groups' left and right sides (at most the
+// input's lists) and 8 bytes a dependence.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/engine/token_closure.h"
 #include "core/engine/token_sets.h"
+#include "core/store/list_store.h"
 
 namespace fdp {
 
-// Adds the members of K to the rules of `closure` (which must have none) and
-// returns their numbers, ascending.
-std::vector<std::uint32_t> build_cover(const TokenSets& tokens, TokenClosure& closure);
+class Cover {
+ public:
+  // Groups the dependences of `tokens` and adds the kept groups' rules to
+  // `closure`, which must have no rules yet and room for one per group.
+  Cover(const TokenSets& tokens, TokenClosure& closure);
+
+  [[nodiscard]] std::size_t group_count() const { return lefts_.size(); }
+  // Group g's left side (its first member's) and the union of its members'
+  // right sides.
+  [[nodiscard]] std::span<const Token> left(std::size_t g) const { return lefts_[g]; }
+  [[nodiscard]] std::span<const Token> right(std::size_t g) const { return rights_[g]; }
+  // Group g's dependences, ascending.
+  [[nodiscard]] std::span<const std::uint32_t> members(std::size_t g) const {
+    return {members_.data() + member_ends_[g], member_ends_[g + 1] - member_ends_[g]};
+  }
+  // The groups kept in K, ascending.
+  [[nodiscard]] std::span<const std::uint32_t> kept() const { return kept_; }
+
+ private:
+  void group(const TokenSets& tokens);
+  void list_members(const std::vector<std::uint32_t>& group_of);
+  void unite_rights(const TokenSets& tokens);
+  void keep(TokenClosure& closure);
+
+  ListStore lefts_;
+  ListStore rights_;
+  std::vector<std::size_t> member_ends_;
+  std::vector<std::uint32_t> members_;
+  std::vector<std::uint32_t> kept_;
+};
 
 }  // namespace fdp

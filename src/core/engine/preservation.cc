@@ -1,65 +1,127 @@
 #include "core/engine/preservation.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
-#include "core/engine/cover.h"
 
 namespace fdp {
+
+Preservation::TokenEngine::TokenEngine(const TokenSets& tokens)
+    : closure(tokens), cover(tokens, closure), growth(tokens, closure) {}
 
 Preservation::Preservation(const Dependence& store)
     : store_(store),
       tokens_(store),
-      closure_(tokens_),
-      growth_(tokens_, closure_),
-      cover_(build_cover(tokens_, closure_)),
-      in_union_(tokens_.token_count()),
-      holds_(tokens_.component_count()) {}
+      masks_(mask_sets_of(tokens_)),
+      one_component_(tokens_, masks_ ? &*masks_ : nullptr),
+      in_one_(tokens_.dependence_count(), 0) {}
 
 bool Preservation::all_preserved() {
   if (!verdict_) {
-    verdict_ = std::all_of(cover_.begin(), cover_.end(), [this](std::uint32_t i) {
-      return in_one_component(i) ||
-             growth_.grow(tokens_.left(i), tokens_.right(i), /*stop_when_covered=*/true, nullptr);
-    });
+    // Cheapest first: what lies in one component needs no closure at all.
+    bool rest = false;
+    for (std::size_t i = 0; i < tokens_.dependence_count() && !rest; ++i) {
+      rest = !in_one_component(i);
+    }
+    verdict_ = !rest || (masks_ ? rest_preserved_by_masks() : rest_preserved_by_cover());
   }
   return *verdict_;
 }
 
-bool Preservation::in_one_component(std::size_t i) {
-  in_union_.clear();
-  union_.clear();
-  for (const auto side : {tokens_.left(i), tokens_.right(i)}) {
-    for (const Token t : side) {
-      if (in_union_.insert(t)) {
-        union_.push_back(t);
+bool Preservation::rest_preserved_by_masks() {
+  MaskGrowth& growth = mask_growth();
+  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+    if (!in_one_component(i)) {
+      const Mask y = masks_->right[i];
+      if ((y & ~growth.grow(masks_->left[i], y, /*stop_when_covered=*/true)) != 0) {
+        return false;
       }
     }
   }
-  holds_.clear();
-  const auto need = static_cast<std::uint32_t>(union_.size());
-  for (const Token t : union_) {
-    for (const std::uint32_t c : tokens_.components_with(t)) {
-      if (++holds_.at(c, 0) == need) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return true;
 }
 
+bool Preservation::rest_preserved_by_cover() {
+  TokenEngine& engine = token_engine();
+  const Cover& cover = engine.cover;
+  return std::all_of(cover.kept().begin(), cover.kept().end(), [&](std::uint32_t g) {
+    // The right sides of the members that step 2 left, tested at once.
+    listed_.clear();
+    for (const std::uint32_t i : cover.members(g)) {
+      if (!in_one_component(i)) {
+        listed_.insert(listed_.end(), tokens_.right(i).begin(), tokens_.right(i).end());
+      }
+    }
+    return listed_.empty() ||
+           engine.growth.grow(cover.left(g), listed_, /*stop_when_covered=*/true, nullptr);
+  });
+}
+
+bool Preservation::in_one_component(std::size_t i) {
+  if (in_one_[i] == 0) {
+    in_one_[i] = one_component_.holds(i) ? 1 : 2;
+  }
+  return in_one_[i] == 1;
+}
+
+MaskGrowth& Preservation::mask_growth() {
+  if (!mask_growth_) {
+    mask_growth_ = std::make_unique<MaskGrowth>(*masks_);
+    for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+      if (in_one_component(i)) {
+        mask_growth_->know(masks_->left[i], masks_->right[i]);
+      }
+    }
+  }
+  return *mask_growth_;
+}
+
+Preservation::TokenEngine& Preservation::token_engine() {
+  if (!token_engine_) {
+    token_engine_ = std::make_unique<TokenEngine>(tokens_);
+  }
+  return *token_engine_;
+}
+
+const Cover& Preservation::cover() { return token_engine().cover; }
+
 Outcome Preservation::decide(std::size_t i, std::vector<Growth>* trace, Stop stop) {
-  Outcome outcome;
   const bool full = trace != nullptr || stop == Stop::kAtFixpoint;
   if (!full && in_one_component(i)) {
+    Outcome outcome;
     outcome.preserved = true;
     return outcome;
   }
-  steps_.clear();
-  outcome.preserved = growth_.grow(tokens_.left(i), tokens_.right(i), stop == Stop::kWhenCovered,
-                                   trace != nullptr ? &steps_ : nullptr);
+  if (masks_ && trace == nullptr) {
+    return decide_by_masks(i, full, stop);
+  }
+  return decide_by_tokens(i, full, stop, trace);
+}
+
+Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop) {
+  const Mask y = masks_->right[i];
+  const Mask z = mask_growth().grow(masks_->left[i], y, stop == Stop::kWhenCovered);
+  Outcome outcome;
+  outcome.preserved = (y & ~z) == 0;
   if (full || !outcome.preserved) {
-    outcome.reached = sorted_names(growth_.z());
+    outcome.reached = sorted_names(z);
+  }
+  if (!outcome.preserved) {
+    outcome.missing = sorted_names(y & ~z);
+  }
+  return outcome;
+}
+
+Outcome Preservation::decide_by_tokens(std::size_t i, bool full, Stop stop,
+                                       std::vector<Growth>* trace) {
+  ZGrowth& growth = token_engine().growth;
+  steps_.clear();
+  Outcome outcome;
+  outcome.preserved = growth.grow(tokens_.left(i), tokens_.right(i), stop == Stop::kWhenCovered,
+                                  trace != nullptr ? &steps_ : nullptr);
+  if (full || !outcome.preserved) {
+    outcome.reached = sorted_names(growth.z());
   }
   if (!outcome.preserved) {
     outcome.missing = missing_names(i);
@@ -71,22 +133,32 @@ Outcome Preservation::decide(std::size_t i, std::vector<Growth>* trace, Stop sto
 }
 
 std::vector<NameId> Preservation::missing_names(std::size_t i) {
-  std::vector<Token> missing;
+  const ZGrowth& growth = token_engine().growth;
+  listed_.clear();
   for (const Token t : tokens_.right(i)) {
-    if (!growth_.in_z(t)) {
-      missing.push_back(t);
+    if (!growth.in_z(t)) {
+      listed_.push_back(t);
     }
   }
-  return sorted_names(missing);
+  return sorted_names(listed_);
 }
 
 void Preservation::append_trace(std::size_t i, std::vector<Growth>& trace) {
+  const ZGrowth& growth = token_engine().growth;
   std::size_t begin = tokens_.left(i).size();
   for (const ZGrowth::Step& step : steps_) {
     trace.push_back(
-        {step.pass, step.component, sorted_names(growth_.z().subspan(begin, step.end - begin))});
+        {step.pass, step.component, sorted_names(growth.z().subspan(begin, step.end - begin))});
     begin = step.end;
   }
+}
+
+std::vector<NameId> Preservation::sorted_names(Mask tokens) {
+  listed_.clear();
+  for (; tokens != 0; tokens &= tokens - 1) {
+    listed_.push_back(static_cast<Token>(std::countr_zero(tokens)));
+  }
+  return sorted_names(listed_);
 }
 
 std::vector<NameId> Preservation::sorted_names(std::span<const Token> tokens) {

@@ -8,40 +8,50 @@
 // check_literal) on every input, and for each dependence the same z, since
 // it runs that test on token sets (TokenSets: the k-th copy of a name is a
 // token of its own, so repeated names count, the empty name is a name like
-// any other and names are exact bytes) with these exact shortcuts:
-// - The closure and the z loop are monotone fixpoints, so their results do
-//   not depend on the order of firing or of visiting; TokenClosure and
-//   ZGrowth compute them with counters and worklists.
-// - Closures are taken under a cover K: the dependences, read in input order,
-//   each kept unless Y lies within the closure of X under those kept before
-//   it. Every dropped one follows from K, so closures under K equal closures
-//   under all dependences and every z is unchanged. And the decomposition
-//   preserves all dependences exactly when it preserves every one in K: if
-//   each member's z holds its Y, every set the z loop leaves unchanged is
-//   closed under K, hence under all dependences, so every z holds its Y.
-// - X->Y with Y within X is preserved at once, since z starts as X; with
-//   X ∪ Y within one component (counting repeats) it is preserved too, since
-//   that component's step adds all of Y.
-// - The test of a dependence stops as soon as Y lies within z.
-// Held to the list algebra by tests/differential_test.cc.
+// any other and names are exact bytes). It is a short pipeline of exact
+// deciders, cheapest first, each in a file of its own that states its
+// guarantee and its cost:
+// 1. Y within X: preserved, since z starts as X (inside each decider).
+// 2. OneComponent: X ∪ Y within one component: preserved, since that
+//    component's step adds all of Y. Every dependence gets this test before
+//    anything that costs a closure.
+// 3. With at most 64 tokens, as real schemas have: MaskGrowth, the z loop on
+//    bit masks, which first closes X under the rules known to hold in the
+//    union of the projections (the dependences of step 2 and every step it
+//    took before) and decides most dependences with that one closure.
+// 4. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
+//    token lists under a cover K of the dependences (core/engine/cover.h),
+//    whose steps are the literal loop's, step for step. `all_preserved` tests
+//    only the members of K's groups that step 2 leaves, one z loop per group:
+//    if each member's z holds its Y, every set the z loop leaves unchanged is
+//    closed under K, hence under all dependences, so every z holds its Y.
+// The closure and the z loop are monotone fixpoints, so their results do not
+// depend on the order of firing or of visiting; each decider may stop as soon
+// as Y lies within z. Held to the list algebra, each decider on its own, by
+// tests/deciders_test.cc and tests/differential_test.cc.
 //
-// Cost: building is O(total names) for the token sets plus the cover (see
-// core/cover.h: at most one closure per dependence, each stopping once its Y
-// is reached, fewer when left sides repeat); `all_preserved` tests only the
-// members of K that no shortcut decides; `decide` costs one shortcut check,
-// or one ZGrowth run (see its header), plus O(k log k) for each list of k
-// names it returns. Memory is linear in the input: the token sets, one rule
-// list entry per left-side name in K, the cover's memo (at most the size of
-// the input's id lists) and scratch sets over tokens, components and
-// dependences.
+// Cost: building is O(total names) for the token sets; everything else is
+// built on first use. `all_preserved` costs one OneComponent test per
+// dependence, then one MaskGrowth run per dependence left (usually a single
+// closure), or else the cover (one closure per distinct left side) and one
+// ZGrowth run per group of K with a member left. `decide`
+// costs one OneComponent test, or one run of step 3 or 4, plus O(k log k) for
+// each list of k names it returns. Memory is linear in the input: the token
+// sets, the rules of steps 3 and 4 and scratch sets over tokens, components
+// and dependences.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "core/engine/stamp_set.h"
+#include "core/engine/cover.h"
+#include "core/engine/mask_growth.h"
+#include "core/engine/mask_sets.h"
+#include "core/engine/one_component.h"
 #include "core/engine/token_closure.h"
 #include "core/engine/token_sets.h"
 #include "core/engine/z_growth.h"
@@ -80,9 +90,14 @@ enum class Stop {
 
 class Preservation {
  public:
-  // Builds the token sets and the cover. `store` must outlive this object
-  // unchanged.
+  // Builds the token sets. `store` must outlive this object unchanged.
   explicit Preservation(const Dependence& store);
+  // The deciders point into the token sets and masks: not copied, not moved.
+  Preservation(const Preservation&) = delete;
+  Preservation& operator=(const Preservation&) = delete;
+  Preservation(Preservation&&) = delete;
+  Preservation& operator=(Preservation&&) = delete;
+  ~Preservation() = default;
 
   // Whether the decomposition preserves every dependence (true when there
   // are none): Dependence::check. Computed once, then remembered.
@@ -98,28 +113,43 @@ class Preservation {
   Outcome decide(std::size_t i, std::vector<Growth>* trace = nullptr,
                  Stop stop = Stop::kWhenCovered);
 
-  // The numbers of the dependences in the cover K, ascending.
-  [[nodiscard]] std::span<const std::uint32_t> cover() const { return cover_; }
+  // The cover K of the dependences (core/engine/cover.h), built on first use.
+  const Cover& cover();
 
  private:
+  // Step 4's closure, cover and z loop.
+  struct TokenEngine {
+    explicit TokenEngine(const TokenSets& tokens);
+    TokenClosure closure;
+    Cover cover;
+    ZGrowth growth;
+  };
+
   bool in_one_component(std::size_t i);
+  bool rest_preserved_by_masks();
+  bool rest_preserved_by_cover();
+  MaskGrowth& mask_growth();
+  TokenEngine& token_engine();
+  Outcome decide_by_masks(std::size_t i, bool full, Stop stop);
+  Outcome decide_by_tokens(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
   std::vector<NameId> sorted_names(std::span<const Token> tokens);
+  std::vector<NameId> sorted_names(Mask tokens);
   std::vector<NameId> missing_names(std::size_t i);
   void append_trace(std::size_t i, std::vector<Growth>& trace);
 
   const Dependence& store_;
   TokenSets tokens_;
-  TokenClosure closure_;
-  ZGrowth growth_;
-  std::vector<std::uint32_t> cover_;
+  std::optional<MaskSets> masks_;
+  OneComponent one_component_;
+  // Step 2's answer for each dependence, once asked: 0 unknown, 1 yes, 2 no.
+  std::vector<std::uint8_t> in_one_;
+  std::unique_ptr<MaskGrowth> mask_growth_;
+  std::unique_ptr<TokenEngine> token_engine_;
   std::optional<bool> verdict_;
 
-  // Scratch for in_one_component.
-  StampSet in_union_;
-  std::vector<Token> union_;
-  StampCounters holds_;
   // Scratch for decide.
   std::vector<ZGrowth::Step> steps_;
+  std::vector<Token> listed_;
   // The place of each name in byte order, built on first use.
   std::vector<std::uint32_t> byte_rank_;
 };

@@ -5,20 +5,29 @@
 namespace fdp {
 
 TokenClosure::TokenClosure(const TokenSets& tokens)
+    : TokenClosure(tokens, tokens.dependence_count()) {}
+
+TokenClosure::TokenClosure(const TokenSets& tokens, std::size_t most_rules)
     : tokens_(tokens),
       rules_with_(tokens.token_count()),
-      unmet_(tokens.dependence_count()),
+      unmet_(most_rules),
       in_closure_(tokens.token_count()),
       in_target_(tokens.token_count()) {}
 
-void TokenClosure::add_rule(std::size_t dependence) {
-  for (const Token t : tokens_.left(dependence)) {
-    rules_with_[t].push_back(static_cast<std::uint32_t>(dependence));
+void TokenClosure::add_rule(std::span<const Token> left, std::span<const Token> right) {
+  const auto rule = static_cast<std::uint32_t>(left_sizes_.size());
+  for (const Token t : left) {
+    rules_with_[t].push_back(rule);
   }
+  left_sizes_.push_back(static_cast<std::uint32_t>(left.size()));
+  for (const Token t : right) {
+    rights_.push(t);
+  }
+  rights_.close_list();
 }
 
 void TokenClosure::take_right_side(std::size_t rule) {
-  for (const Token t : tokens_.right(rule)) {
+  for (const Token t : rights_[rule]) {
     if (in_closure_.insert(t)) {
       queue_.push_back(t);
       if (in_target_.contains(t)) {
@@ -46,8 +55,7 @@ bool TokenClosure::walk(std::size_t wanted) {
   std::size_t head = 0;
   while (head < queue_.size()) {
     for (const std::uint32_t rule : rules_with_[queue_[head++]]) {
-      const auto need = static_cast<std::uint32_t>(tokens_.left(rule).size());
-      if (--unmet_.at(rule, need) == 0) {
+      if (--unmet_.at(rule, left_sizes_[rule]) == 0) {
         take_right_side(rule);
         if (found_.size() == wanted) {
           return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-// TokenClosure: the closure of a token set under a growing set of rules, the
-// rules being dependences of a TokenSets (left side -> right side).
+// TokenClosure: the closure of a token set under a growing set of rules
+// (left side -> right side) over the tokens of a TokenSets.
 //
 // The closure of s is the least superset of s that holds the right side of
 // every rule whose left side it holds. The pass-by-pass closure of the list
@@ -23,6 +23,7 @@
 
 #include "core/engine/stamp_set.h"
 #include "core/engine/token_sets.h"
+#include "core/store/list_store.h"
 
 namespace fdp {
 
@@ -34,11 +35,18 @@ class TokenClosure {
     bool complete = false;         // the whole target lies within the closure
   };
 
-  // No rules yet; `tokens` must outlive this object.
+  // No rules yet; `tokens` must outlive this object. At most `most_rules`
+  // rules may be added (by default, one per dependence).
   explicit TokenClosure(const TokenSets& tokens);
+  TokenClosure(const TokenSets& tokens, std::size_t most_rules);
 
+  // left -> right joins the rules; `left` is not empty and holds no token
+  // twice.
+  void add_rule(std::span<const Token> left, std::span<const Token> right);
   // Dependence `dependence` of the token sets joins the rules.
-  void add_rule(std::size_t dependence);
+  void add_rule(std::size_t dependence) {
+    add_rule(tokens_.left(dependence), tokens_.right(dependence));
+  }
 
   // Grows the closure of `start` under the rules until it holds all of
   // `target` or stops growing.
@@ -65,6 +73,9 @@ class TokenClosure {
   const TokenSets& tokens_;
   // For each token, the rules whose left side holds it.
   std::vector<std::vector<std::uint32_t>> rules_with_;
+  // The size of each rule's left side, and its right side.
+  std::vector<std::uint32_t> left_sizes_;
+  ListStore rights_;
   StampCounters unmet_;
   StampSet in_closure_;
   StampSet in_target_;

@@ -42,21 +42,31 @@ TokenSets::TokenSets(const Dependence& store)
 
 void TokenSets::number_tokens(const Dependence& store) {
   const std::size_t name_count = store.names().size();
-  std::vector<std::uint32_t> copies(name_count, 1);
-  std::vector<std::uint32_t> seen(name_count, 0);
+  token_count_ = name_count;
+  // One pass finds whether some list repeats a name: a name met again in
+  // the list that last stamped it. Most inputs have none and stop here.
+  std::vector<std::size_t> stamp(name_count, 0);
+  std::size_t list_number = 0;
   bool repeats = false;
   for_each_list(store, [&](std::span<const NameId> list) {
-    for_each_copy(list, seen, [&](NameId id, std::uint32_t k) {
-      if (k > 0) {
-        repeats = true;
-        copies[id] = std::max(copies[id], k + 1);
-      }
-    });
+    ++list_number;
+    for (const NameId id : list) {
+      repeats = repeats || stamp[id] == list_number;
+      stamp[id] = list_number;
+    }
   });
-  token_count_ = name_count;
   if (!repeats) {
     return;
   }
+  std::vector<std::size_t>().swap(stamp);
+  // Then the most copies of each name in any one list.
+  std::vector<std::uint32_t> copies(name_count, 1);
+  std::vector<std::uint32_t> seen(name_count, 0);
+  for_each_list(store, [&](std::span<const NameId> list) {
+    for_each_copy(list, seen, [&](NameId id, std::uint32_t k) {
+      copies[id] = std::max(copies[id], k + 1);
+    });
+  });
   first_token_.resize(name_count);
   Token next = 0;
   for (std::size_t id = 0; id < name_count; ++id) {

@@ -36,17 +36,18 @@ std::ostream& operator<<(std::ostream& out, const std::vector<DependencePair>& p
   return out;
 }
 
-void write_ids(std::ostream& out, const NameTable& names, std::span<const NameId> ids) {
-  write_joined(out, ids, [&names](NameId id) { return names.name(id); });
+void write_ids(TextSink& out, const NameTable& names, std::span<const NameId> ids) {
+  out.names(names, ids);
 }
 
-void write_dependence(std::ostream& out, const Dependence& store, std::size_t i) {
+void write_dependence(TextSink& out, const Dependence& store, std::size_t i) {
   write_ids(out, store.names(), store.left_sides()[i]);
   out << "->";
   write_ids(out, store.names(), store.right_sides()[i]);
 }
 
-void write_echo(std::ostream& out, const Dependence& store) {
+void write_echo(std::ostream& stream, const Dependence& store) {
+  TextSink out(stream);
   const ListStore& components = store.components();
   for (std::size_t i = 0; i < components.size(); ++i) {
     write_ids(out, store.names(), components[i]);

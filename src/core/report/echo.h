@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/store/attribute_list.h"
+#include "core/report/text_sink.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -22,9 +23,9 @@ std::ostream& operator<<(std::ostream& out, const std::vector<AttributeList>& li
 std::ostream& operator<<(std::ostream& out, const std::vector<DependencePair>& pairs);
 
 // Writes the names of `ids` joined by ","; no line end.
-void write_ids(std::ostream& out, const NameTable& names, std::span<const NameId> ids);
+void write_ids(TextSink& out, const NameTable& names, std::span<const NameId> ids);
 // Writes dependence `i` of `store` as "left->right"; no line end.
-void write_dependence(std::ostream& out, const Dependence& store, std::size_t i);
+void write_dependence(TextSink& out, const Dependence& store, std::size_t i);
 
 // The echo of the whole store: the components one per line, an empty line,
 // the dependences one per line, an empty line. Streams from the store without

@@ -10,12 +10,12 @@ namespace {
 
 // Ids are numbered in order of first appearance, so ascending ids put a list
 // in input order.
-void write_in_input_order(std::ostream& out, const NameTable& names, std::vector<NameId> ids) {
+void write_in_input_order(TextSink& out, const NameTable& names, std::vector<NameId> ids) {
   std::sort(ids.begin(), ids.end());
   write_ids(out, names, ids);
 }
 
-void write_steps(std::ostream& out, const Dependence& store, const std::vector<Growth>& steps) {
+void write_steps(TextSink& out, const Dependence& store, const std::vector<Growth>& steps) {
   for (const Growth& step : steps) {
     out << "\tpass " << step.pass << ": component " << step.component + 1 << " (";
     write_ids(out, store.names(), store.components()[step.component]);
@@ -25,7 +25,7 @@ void write_steps(std::ostream& out, const Dependence& store, const std::vector<G
   }
 }
 
-void write_outcome(std::ostream& out, const Dependence& store, std::size_t i,
+void write_outcome(TextSink& out, const Dependence& store, std::size_t i,
                    const Outcome& outcome) {
   out << (outcome.preserved ? "preserved\t" : "lost\t");
   write_dependence(out, store, i);
@@ -40,7 +40,8 @@ void write_outcome(std::ostream& out, const Dependence& store, std::size_t i,
 
 }  // namespace
 
-void write_text_report(std::ostream& out, const Dependence& store, const Explanation& result) {
+void write_text_report(std::ostream& stream, const Dependence& store, const Explanation& result) {
+  TextSink out(stream);
   for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
     write_outcome(out, store, i, result.outcomes[i]);
     if (!result.traces.empty()) {
@@ -49,7 +50,7 @@ void write_text_report(std::ostream& out, const Dependence& store, const Explana
   }
   out << '\n'
       << result.counts.preserved << " preserved, " << result.counts.lost << " lost\n"
-      << verdict_text(result.preserved()) << '\n';
+      << std::string_view(verdict_text(result.preserved())) << '\n';
 }
 
 }  // namespace fdp

@@ -1,0 +1,94 @@
+#pragma once
+
+// MaskGrowth: the z loop of the preservation test on masks (MaskSets), for
+// stores of at most 64 tokens, with what earlier runs learnt kept for later
+// ones. It decides every dependence, preserved or lost, exactly; it records
+// no steps, so fdexplain's trace is taken by ZGrowth instead.
+//
+// Let G be the union of the projections of the dependences on the
+// components. The literal loop grows z from X by closure(z ∩ Ri) ∩ Ri until
+// no component adds anything; that fixpoint is the closure of X under G,
+// whatever the order of the steps. So:
+// - Known rules: any rule L -> R with L ⊆ Ri and R ⊆ closure(L) ∩ Ri lies in
+//   G. The caller tells `know` the dependences that lie in one component;
+//   each step that adds something here is learnt as such a rule too. z
+//   starts as the closure of X under the known rules, which lies within the
+//   fixpoint, so the loop that follows reaches the same fixpoint, and often
+//   has nothing left to do. Exact only while every known rule lies in G
+//   (tests/deciders_test.cc shows a wrong verdict from one that does not).
+// - A component is visited only when z ∩ Ri changed since its last visit in
+//   this run and Ri still has tokens outside z.
+// - closure(m) = m unless some dependence with its left side within m adds
+//   something, and such a dependence lies within Ri: so a component first
+//   tests the few dependences inside it before taking a closure.
+// - What closure(m) ∩ Ri adds is remembered per component and m: in a table
+//   indexed by m for components of up to 10 tokens, else in a bounded map.
+//
+// Cost of `grow`: one closure under the known rules (MaskRules), then per
+// pass one word test per component, plus per visited component a memo
+// lookup; a (component, m) first seen costs a test of the dependences inside
+// the component and, only when one adds something, a closure under all
+// dependences. Memory: two MaskRules, the tables (at most 1024 words per
+// component, taken on first use) and the bounded map.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/engine/mask_rules.h"
+#include "core/engine/mask_sets.h"
+
+namespace fdp {
+
+class MaskGrowth {
+ public:
+  // `masks` must outlive this object.
+  explicit MaskGrowth(const MaskSets& masks);
+
+  // L -> R joins the known rules. Requires: L and R lie within one component
+  // and R within the closure of L under all dependences.
+  void know(Mask left, Mask right) { known_.add(left, right); }
+
+  // Grows z from x and returns it. With `stop_when_covered`, it may stop once
+  // y lies within z; else, and always when y does not, z is the fixpoint.
+  Mask grow(Mask x, Mask y, bool stop_when_covered);
+
+ private:
+  // One pass over the components; returns whether z grew.
+  bool pass(Mask& z, Mask y, bool stop_when_covered);
+  // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
+  Mask contribution(std::size_t component, Mask inside);
+  Mask computed_contribution(std::size_t component, Mask inside);
+  bool fires_inside(std::size_t component, Mask inside);
+
+  const MaskSets& masks_;
+  MaskRules all_;
+  MaskRules known_;
+  // z ∩ Ri at Ri's last visit in this run; kNever before.
+  std::vector<Mask> seen_;
+
+  // The dependences with their left side within each component, listed on
+  // first use, unless there are so many that a closure is cheaper.
+  enum class InsideRules : std::uint8_t { kUnsearched, kListed, kTooMany };
+  std::vector<std::vector<std::uint32_t>> inside_rules_;
+  std::vector<InsideRules> inside_state_;
+
+  // Tables of contributions by m's bits at the component's positions;
+  // kUnknown where not yet computed.
+  std::vector<std::vector<Mask>> tables_;
+  struct MemoKey {
+    Mask inside = 0;
+    std::uint32_t component = 0;
+    bool operator==(const MemoKey&) const = default;
+  };
+  struct MemoHash {
+    std::size_t operator()(const MemoKey& key) const {
+      return std::hash<Mask>{}(key.inside * 0x9e3779b97f4a7c15ULL ^ key.component);
+    }
+  };
+  std::unordered_map<MemoKey, Mask, MemoHash> memo_;
+};
+
+}  // namespace fdp

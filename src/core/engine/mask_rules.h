@@ -1,0 +1,67 @@
+#pragma once
+
+// MaskRules: a growing set of rules L -> R over at most 64 tokens, each side a
+// bit mask, with the closure of a mask under them.
+//
+// The closure of s is the least superset of s that holds R whenever it holds
+// L; it does not depend on the order of firing. To find the rules that fire
+// without testing each one, the rules are indexed by token: for each token t,
+// a bit set over the rules whose left side holds t. The rules whose left side
+// lies within s are then those outside the union of the bit sets of the
+// tokens outside s, one OR per word of rules and per such token. A sweep goes
+// over the words in order and fires what it finds at once, so what a word
+// fires already counts for the next; sweeps repeat until one fires nothing.
+//
+// Cost of `close`: per sweep, (tokens on some left side but outside s) x
+// (rules / 64) word operations, plus the right sides of the rules that fire;
+// a sweep that finds the target reached stops at once. Few sweeps are needed
+// when rules are added roughly in the order they are used, since one sweep
+// fires whole chains that run in that order. `add` costs O(|L|) amortised.
+// Memory: 16 bytes a rule plus one word per token per 64 rules.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fdp {
+
+using Mask = std::uint64_t;
+
+class MaskRules {
+ public:
+  // An empty set of rules over tokens 0 .. tokens - 1 (tokens <= 64).
+  explicit MaskRules(std::size_t tokens);
+
+  // Adds L -> R; a rule whose R lies within L is left out, as it never adds
+  // anything.
+  void add(Mask left, Mask right);
+
+  // The closure of `start`, or, once it holds all of `target`, some subset of
+  // the closure that holds `start` and `target`.
+  Mask close(Mask start, Mask target = ~Mask{0});
+
+  [[nodiscard]] std::size_t size() const { return left_.size(); }
+  [[nodiscard]] Mask left(std::size_t rule) const { return left_[rule]; }
+  [[nodiscard]] Mask right(std::size_t rule) const { return right_[rule]; }
+
+  // Appends to `rules` the rules whose left side lies within `set`.
+  // Costs one sweep's worth of word operations.
+  void within(Mask set, std::vector<std::uint32_t>& rules) const;
+
+ private:
+  // One sweep over the words of rules, growing `reached`; returns whether
+  // anything fired. Stops early once `target` lies within `reached`.
+  bool sweep(Mask& reached, Mask target);
+
+  std::size_t tokens_;
+  std::vector<Mask> left_;
+  std::vector<Mask> right_;
+  // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its left.
+  std::vector<Mask> with_;
+  // The tokens that some left side holds: only they can block a rule.
+  Mask on_left_ = 0;
+  // Scratch for close: the rules fired so far, a bit per rule.
+  std::vector<Mask> fired_;
+};
+
+}  // namespace fdp

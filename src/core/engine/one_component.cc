@@ -1,0 +1,86 @@
+#include "core/engine/one_component.h"
+
+#include <algorithm>
+
+namespace fdp {
+namespace {
+
+constexpr std::size_t kMostMaskedComponents = 64;
+
+bool counts(const TokenSets& tokens, const MaskSets* masks) {
+  return tokens.component_count() > kMostMaskedComponents && masks == nullptr;
+}
+
+}  // namespace
+
+OneComponent::OneComponent(const TokenSets& tokens, const MaskSets* masks)
+    : tokens_(tokens),
+      masks_(masks),
+      in_union_(counts(tokens, masks) ? tokens.token_count() : 0),
+      holds_(counts(tokens, masks) ? tokens.component_count() : 0) {
+  if (tokens.component_count() <= kMostMaskedComponents) {
+    holder_masks_.assign(tokens.token_count(), 0);
+    for (std::size_t c = 0; c < tokens.component_count(); ++c) {
+      for (const Token t : tokens.component(c)) {
+        holder_masks_[t] |= Mask{1} << c;
+      }
+    }
+  }
+}
+
+bool OneComponent::holds(std::size_t i) {
+  if (!holder_masks_.empty() || tokens_.component_count() == 0) {
+    return holds_by_holder_masks(i);
+  }
+  return masks_ != nullptr ? holds_by_token_masks(i) : holds_by_count(i);
+}
+
+bool OneComponent::holds_by_holder_masks(std::size_t i) const {
+  if (holder_masks_.empty()) {
+    return false;  // no components at all
+  }
+  Mask common = ~Mask{0};
+  for (const auto side : {tokens_.left(i), tokens_.right(i)}) {
+    for (const Token t : side) {
+      common &= holder_masks_[t];
+    }
+  }
+  return common != 0;
+}
+
+bool OneComponent::holds_by_token_masks(std::size_t i) const {
+  std::span<const std::uint32_t> fewest = tokens_.components_with(tokens_.left(i).front());
+  for (const auto side : {tokens_.left(i), tokens_.right(i)}) {
+    for (const Token t : side) {
+      const auto holders = tokens_.components_with(t);
+      fewest = holders.size() < fewest.size() ? holders : fewest;
+    }
+  }
+  const Mask both = masks_->left[i] | masks_->right[i];
+  return std::any_of(fewest.begin(), fewest.end(),
+                     [&](std::uint32_t c) { return (both & ~masks_->components[c]) == 0; });
+}
+
+bool OneComponent::holds_by_count(std::size_t i) {
+  in_union_.clear();
+  union_.clear();
+  for (const auto side : {tokens_.left(i), tokens_.right(i)}) {
+    for (const Token t : side) {
+      if (in_union_.insert(t)) {
+        union_.push_back(t);
+      }
+    }
+  }
+  holds_.clear();
+  const auto need = static_cast<std::uint32_t>(union_.size());
+  for (const Token t : union_) {
+    for (const std::uint32_t c : tokens_.components_with(t)) {
+      if (++holds_.at(c, 0) == need) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace fdp

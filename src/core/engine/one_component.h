@@ -1,0 +1,53 @@
+#pragma once
+
+// OneComponent, the cheapest decider after Y ⊆ X: X->Y is preserved when
+// X ∪ Y lies within one component (as token sets, so repeats count), since
+// that component's step adds all of Y at once. It decides only "preserved";
+// a dependence that lies in no one component is left to the deciders after
+// it. Exact: held to the list algebra by tests/deciders_test.cc.
+//
+// Cost of `holds`, by the shape of the store:
+// - at most 64 components: each token has a mask of the components that
+//   hold it, and X ∪ Y lies within one when the AND of its tokens' masks is
+//   not zero: O(|X| + |Y|) word operations;
+// - else at most 64 tokens: the components that hold the token of X ∪ Y held
+//   by the fewest, each tested with one word operation;
+// - else: a count, over the components of every token of X ∪ Y, of the
+//   tokens each holds: O(|X| + |Y| + the components of those tokens).
+// The masks take 8 bytes a token, built in O(component names).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/engine/mask_sets.h"
+#include "core/engine/stamp_set.h"
+#include "core/engine/token_sets.h"
+
+namespace fdp {
+
+class OneComponent {
+ public:
+  // `tokens` and `masks` (null when there are none) must outlive this object.
+  OneComponent(const TokenSets& tokens, const MaskSets* masks);
+
+  // Whether X ∪ Y of dependence i lies within one component.
+  bool holds(std::size_t i);
+
+ private:
+  bool holds_by_holder_masks(std::size_t i) const;
+  bool holds_by_token_masks(std::size_t i) const;
+  bool holds_by_count(std::size_t i);
+
+  const TokenSets& tokens_;
+  const MaskSets* masks_;
+  // For each token, the components that hold it, when there are at most 64.
+  std::vector<Mask> holder_masks_;
+  // Scratch for the count.
+  StampSet in_union_;
+  std::vector<Token> union_;
+  StampCounters holds_;
+};
+
+}  // namespace fdp
