@@ -37,7 +37,9 @@ Mask closure(Mask start, const std::vector<Rule>& rules, std::size_t skip = kNoR
 class Miner {
  public:
   explicit Miner(const MinedShape& shape)
-      : shape_(shape), rng_(shape.seed), all_(shape.attributes >= 64 ? ~Mask{0} : bit(shape.attributes) - 1) {}
+      : shape_(shape),
+        rng_(shape.seed),
+        all_(shape.attributes >= 64 ? ~Mask{0} : bit(shape.attributes) - 1) {}
 
   std::vector<Rule> draw() {
     std::vector<std::vector<Mask>> by_right(shape_.attributes);
@@ -101,8 +103,7 @@ class Miner {
   std::size_t below(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
 
   Rule candidate() {
-    const std::size_t size =
-        shape_.fewest_left + below(shape_.most_left - shape_.fewest_left + 1);
+    const std::size_t size = shape_.fewest_left + below(shape_.most_left - shape_.fewest_left + 1);
     std::vector<std::size_t> order(shape_.attributes);
     for (std::size_t a = 0; a < order.size(); ++a) {
       order[a] = a;
@@ -164,7 +165,8 @@ class Miner {
   }
 
   // A violation X->A in some component: X ∪ A within it, A outside X, X->A
-  // implied, and X not determining all of it. Returns the component's place, or parts.size() when none is found.
+  // implied, and X not determining all of it. Returns the component's place, or parts.size() when
+  // none is found.
   std::size_t find_violation(const std::vector<Mask>& parts, const std::vector<Rule>& rules,
                              Rule& violation) {
     std::vector<std::size_t> order(parts.size());

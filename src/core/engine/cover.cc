@@ -23,7 +23,8 @@ std::size_t hash_of(std::span<const Token> tokens) {
 // first member, in that member's order.
 class LeftSides {
  public:
-  LeftSides(ListStore& lefts, std::size_t tokens) : lefts_(lefts), slots_(1024, 0), in_left_(tokens) {}
+  LeftSides(ListStore& lefts, std::size_t tokens)
+      : lefts_(lefts), slots_(1024, 0), in_left_(tokens) {}
 
   // The group of `left`, made when new.
   std::uint32_t group_of(std::span<const Token> left) {
@@ -52,9 +53,8 @@ class LeftSides {
   // Whether `other` holds exactly the `size` tokens in in_left_; no list
   // holds a token twice.
   [[nodiscard]] bool same_set(std::span<const Token> other, std::size_t size) const {
-    return other.size() == size && std::all_of(other.begin(), other.end(), [this](Token t) {
-             return in_left_.contains(t);
-           });
+    return other.size() == size && std::all_of(other.begin(), other.end(),
+                                               [this](Token t) { return in_left_.contains(t); });
   }
 
   void grow() {

@@ -4,16 +4,15 @@
 #include <bit>
 #include <numeric>
 
-
 namespace fdp {
 
 Preservation::TokenEngine::TokenEngine(const TokenSets& tokens)
     : closure(tokens), cover(tokens, closure), growth(tokens, closure) {}
 
-Preservation::Preservation(const Dependence& store)
+Preservation::Preservation(const Dependence& store, bool bit_masks)
     : store_(store),
       tokens_(store),
-      masks_(mask_sets_of(tokens_)),
+      masks_(bit_masks ? mask_sets_of(tokens_) : std::nullopt),
       one_component_(tokens_, masks_ ? &*masks_ : nullptr),
       in_one_(tokens_.dependence_count(), 0) {}
 

@@ -47,11 +47,11 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/stamp_set.h"
 #include "core/engine/cover.h"
 #include "core/engine/mask_growth.h"
 #include "core/engine/mask_sets.h"
 #include "core/engine/one_component.h"
+#include "core/engine/stamp_set.h"
 #include "core/engine/token_closure.h"
 #include "core/engine/token_sets.h"
 #include "core/engine/z_growth.h"
@@ -91,7 +91,9 @@ enum class Stop {
 class Preservation {
  public:
   // Builds the token sets. `store` must outlive this object unchanged.
-  explicit Preservation(const Dependence& store);
+  // `bit_masks` false keeps to the token-list engine (steps 2 and 4) on
+  // every store; the verdicts are the same, which the tests check.
+  explicit Preservation(const Dependence& store, bool bit_masks = true);
   // The deciders point into the token sets and masks: not copied, not moved.
   Preservation(const Preservation&) = delete;
   Preservation& operator=(const Preservation&) = delete;

@@ -63,9 +63,8 @@ void TokenSets::number_tokens(const Dependence& store) {
   std::vector<std::uint32_t> copies(name_count, 1);
   std::vector<std::uint32_t> seen(name_count, 0);
   for_each_list(store, [&](std::span<const NameId> list) {
-    for_each_copy(list, seen, [&](NameId id, std::uint32_t k) {
-      copies[id] = std::max(copies[id], k + 1);
-    });
+    for_each_copy(list, seen,
+                  [&](NameId id, std::uint32_t k) { copies[id] = std::max(copies[id], k + 1); });
   });
   first_token_.resize(name_count);
   Token next = 0;

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "core/store/attribute_list.h"
 #include "core/report/text_sink.h"
+#include "core/store/attribute_list.h"
 #include "core/store/dependence.h"
 
 namespace fdp {

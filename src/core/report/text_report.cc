@@ -25,8 +25,7 @@ void write_steps(TextSink& out, const Dependence& store, const std::vector<Growt
   }
 }
 
-void write_outcome(TextSink& out, const Dependence& store, std::size_t i,
-                   const Outcome& outcome) {
+void write_outcome(TextSink& out, const Dependence& store, std::size_t i, const Outcome& outcome) {
   out << (outcome.preserved ? "preserved\t" : "lost\t");
   write_dependence(out, store, i);
   if (!outcome.preserved) {

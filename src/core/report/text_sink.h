@@ -42,7 +42,9 @@ class TextSink {
     buffer_[used_++] = c;
     return *this;
   }
-  TextSink& operator<<(std::size_t number) { return *this << std::string_view(std::to_string(number)); }
+  TextSink& operator<<(std::size_t number) {
+    return *this << std::string_view(std::to_string(number));
+  }
 
   // The names of `ids` joined by ",".
   void names(const NameTable& table, std::span<const NameId> ids) {

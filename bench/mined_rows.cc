@@ -1,0 +1,90 @@
+// Dependency sets as profiling tools mine them (bench/mined.h): Synthesized,
+// Wide, Split and Chain, each program against the floor, whole process.
+
+#include <string>
+#include <vector>
+
+#include "bench/mined.h"
+#include "bench/workloads.h"
+
+namespace fdp::bench {
+namespace {
+
+struct Sizes {
+  std::size_t synthesized;  // dependences over 20 attributes; Split too
+  std::size_t wide;         // dependences over 30 attributes
+  std::size_t chain;        // dependences of the larger chain
+};
+
+constexpr Sizes kFull{5000, 38000, 200000};
+constexpr Sizes kSmall{500, 2000, 20000};
+
+std::string mined_input(const Options& options, const std::string& name, MinedShape shape,
+                        std::vector<std::string>& notes) {
+  MinedCounts counts;
+  std::string path =
+      write_input(options, name, [&](std::ostream& out) { counts = write_mined(out, shape); });
+  notes.push_back(name + ": " + std::to_string(counts.dependences) + " dependences over " +
+                  std::to_string(shape.attributes) + " attributes, " +
+                  std::to_string(counts.components) + " components" +
+                  (counts.cover != 0
+                       ? ", synthesized from a cover of " + std::to_string(counts.cover)
+                       : std::string()));
+  return path;
+}
+
+// Both programs against the floor on `path`; fdexplain exits 1 when some
+// dependence is lost.
+std::vector<Row> both_rows(const Options& options, const std::string& name, const std::string& path,
+                           double preserve_most, double explain_most) {
+  const auto runs =
+      run_programs(options, {floor_on(path), fdpreserve_on(path), fdexplain_on(path)}, 1);
+  return {time_row(name, "fdpreserve / floor, whole process", runs[1].seconds, runs[0].seconds,
+                   preserve_most),
+          time_row(name, "fdexplain / floor, whole process", runs[2].seconds, runs[0].seconds,
+                   explain_most)};
+}
+
+std::vector<Row> chain_rows(const Options& options, std::size_t dependences) {
+  const std::string half = write_input(
+      options, "chain_half", [&](std::ostream& out) { write_chain(out, dependences / 4 + 1); });
+  const std::string full = write_input(
+      options, "chain", [&](std::ostream& out) { write_chain(out, dependences / 2 + 1); });
+  const auto runs = run_programs(
+      options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full), fdexplain_on(full)});
+  expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
+  const std::string name = "Chain_" + std::to_string(dependences / 1000) + "k";
+  return {time_row(name, "fdpreserve / floor, whole process", runs[2].seconds, runs[0].seconds, 2),
+          time_row(name, "fdexplain / floor, whole process", runs[3].seconds, runs[0].seconds, 2),
+          time_row(name,
+                   "fdpreserve time, " + std::to_string(dependences / 1000) + "k / " +
+                       std::to_string(dependences / 2000) + "k",
+                   runs[2].seconds, runs[1].seconds, 2.2)};
+}
+
+}  // namespace
+
+std::vector<Row> mined_rows(const Options& options, std::vector<std::string>& notes) {
+  const Sizes sizes = options.small ? kSmall : kFull;
+  MinedShape shape;
+  shape.dependences = sizes.synthesized;
+  const std::string synthesized = mined_input(options, "synthesized", shape, notes);
+  shape.decomposition = Decomposition::kSplit;
+  const std::string split = mined_input(options, "split", shape, notes);
+  shape.decomposition = Decomposition::kWide;
+  shape.attributes = 30;
+  shape.dependences = sizes.wide;
+  const std::string wide = mined_input(options, "wide", shape, notes);
+
+  std::vector<Row> rows;
+  for (auto& part : {both_rows(options, "Synthesized", synthesized, 3, 3),
+                     both_rows(options, "Wide", wide, 2, 3),
+                     both_rows(options, "Split", split, 2, 5), chain_rows(options, sizes.chain)}) {
+    rows.insert(rows.end(), part.begin(), part.end());
+  }
+  expect(fdpreserve_said_preserved(synthesized) && fdpreserve_said_preserved(wide) &&
+         !fdpreserve_said_preserved(split));
+  return rows;
+}
+
+}  // namespace fdp::bench
