@@ -68,6 +68,7 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
                                                  floor_on(full), fdpreserve_on(full)};
   if (options.explain) {
     programs.push_back(fdexplain_on(full));
+    programs.push_back(fdexplain_repair_on(full));
   }
   const auto runs = run_programs(options, programs);
   expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
@@ -85,6 +86,8 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
   if (options.explain) {
     rows.push_back(
         time_row(name, "fdexplain / floor, whole process", runs[4].seconds, floor.seconds, 10));
+    rows.push_back(time_row(name, "fdexplain --repair / floor, whole process", runs[5].seconds,
+                            floor.seconds, 3));
   }
   return rows;
 }

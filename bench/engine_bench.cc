@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bench/generator.h"
+#include "bench/mined.h"
 #include "core/engine/preservation.h"
 #include "core/input/input_reader.h"
 #include "core/store/dependence.h"
@@ -29,6 +30,23 @@ std::string design_text(std::size_t attributes, std::size_t components, std::siz
   shape.dependences = dependences;
   std::ostringstream out;
   write_design(out, shape);
+  return out.str();
+}
+
+std::string mined_text(Decomposition decomposition, std::size_t attributes,
+                       std::size_t dependences) {
+  MinedShape shape;
+  shape.decomposition = decomposition;
+  shape.attributes = attributes;
+  shape.dependences = dependences;
+  std::ostringstream out;
+  write_mined(out, shape);
+  return out.str();
+}
+
+std::string chain_text(std::size_t dependences) {
+  std::ostringstream out;
+  write_chain(out, dependences / 2 + 1);
   return out.str();
 }
 
@@ -86,7 +104,34 @@ struct Sizes {
   std::size_t midsize;
   std::size_t path;
   std::size_t design;
+  std::size_t mined;
+  std::size_t wide;
 };
+
+// Dependency sets as profiling tools mine them, decided by the bit-mask engine.
+void register_mined(const Sizes& sizes) {
+  static const Dependence synthesized =
+      store_of(mined_text(Decomposition::kSynthesized, 20, sizes.mined));
+  static const Dependence split = store_of(mined_text(Decomposition::kSplit, 20, sizes.mined));
+  static const Dependence wide = store_of(mined_text(Decomposition::kWide, 30, sizes.wide));
+  static const Dependence chain = store_of(chain_text(sizes.design));
+  const std::string m = std::to_string(sizes.mined);
+  // Hundreds of components, most dependences implied only through others.
+  benchmark::RegisterBenchmark(("Synthesized_" + m).c_str(), check_verdict, &synthesized);
+  benchmark::RegisterBenchmark(("Synthesized_" + m + "_DecideEach").c_str(), decide_each,
+                               &synthesized)
+      ->Unit(benchmark::kMillisecond);
+  // Most dependences lost: each needs its whole fixpoint.
+  benchmark::RegisterBenchmark(("Split_" + m + "_DecideEach").c_str(), decide_each, &split)
+      ->Unit(benchmark::kMillisecond);
+  // Every dependence inside the one component.
+  benchmark::RegisterBenchmark(("Wide_" + std::to_string(sizes.wide)).c_str(), check_verdict,
+                               &wide);
+  // Inside one component too, but implied only through the whole chain.
+  benchmark::RegisterBenchmark(("Chain_" + std::to_string(sizes.design / 1000) + "k").c_str(),
+                               check_verdict, &chain)
+      ->Unit(benchmark::kMillisecond);
+}
 
 void register_all(const Sizes& sizes) {
   // The stores live as long as the program; the benchmarks only read them.
@@ -122,6 +167,7 @@ void register_all(const Sizes& sizes) {
   benchmark::RegisterBenchmark(("Design_" + d + "_DecideEachTraced").c_str(), decide_each_traced,
                                &design)
       ->Unit(benchmark::kMillisecond);
+  register_mined(sizes);
 }
 
 }  // namespace
@@ -138,8 +184,8 @@ int main(int argc, char** argv) {
     }
   }
   argc = kept;
-  fdp::bench::register_all(small ? fdp::bench::Sizes{200, 300, 10000}
-                                 : fdp::bench::Sizes{2000, 3000, 200000});
+  fdp::bench::register_all(small ? fdp::bench::Sizes{200, 300, 10000, 500, 2000}
+                                 : fdp::bench::Sizes{2000, 3000, 200000, 5000, 38000});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -38,6 +38,10 @@ std::vector<std::string> fdpreserve_on(const std::string& input) {
 
 std::vector<std::string> fdexplain_on(const std::string& input) { return {FDP_FDEXPLAIN, input}; }
 
+std::vector<std::string> fdexplain_repair_on(const std::string& input) {
+  return {FDP_FDEXPLAIN, "--repair", input};
+}
+
 bool fdpreserve_said_preserved(const std::string& input) {
   std::ifstream in(fdpreserve_on(input).back(), std::ios::in | std::ios::binary);
   std::string line;

@@ -45,6 +45,13 @@ std::vector<Row> both_rows(const Options& options, const std::string& name, cons
                    explain_most)};
 }
 
+// The repair of the Split shape, whose dependences are mostly lost.
+Row repair_row(const Options& options, const std::string& path) {
+  const auto runs = run_programs(options, {floor_on(path), fdexplain_repair_on(path)}, 1);
+  return time_row("Split", "fdexplain --repair / floor, whole process", runs[1].seconds,
+                  runs[0].seconds, 200);
+}
+
 std::vector<Row> chain_rows(const Options& options, std::size_t dependences) {
   const std::string half = write_input(
       options, "chain_half", [&](std::ostream& out) { write_chain(out, dependences / 4 + 1); });
@@ -77,9 +84,10 @@ std::vector<Row> mined_rows(const Options& options, std::vector<std::string>& no
   const std::string wide = mined_input(options, "wide", shape, notes);
 
   std::vector<Row> rows;
-  for (auto& part : {both_rows(options, "Synthesized", synthesized, 3, 3),
-                     both_rows(options, "Wide", wide, 2, 3),
-                     both_rows(options, "Split", split, 2, 5), chain_rows(options, sizes.chain)}) {
+  for (auto& part :
+       {both_rows(options, "Synthesized", synthesized, 3, 3),
+        both_rows(options, "Wide", wide, 2, 3), both_rows(options, "Split", split, 2, 5),
+        std::vector<Row>{repair_row(options, split)}, chain_rows(options, sizes.chain)}) {
     rows.insert(rows.end(), part.begin(), part.end());
   }
   expect(fdpreserve_said_preserved(synthesized) && fdpreserve_said_preserved(wide) &&

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExplain = FDP_FDEXPLAIN;
-const std::string kUsage = "usage: fdexplain [--trace] INPUT\n";
+const std::string kUsage = "usage: fdexplain [--trace | --repair] INPUT\n";
 
 TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   const TempDir dir;
@@ -58,8 +58,13 @@ TEST(FdexplainCli, TroubleIsStatusTwo) {
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.err, "fdexplain: cannot write the report: No space left on device\n");
 
-  const std::vector<std::vector<std::string>> misuses = {
-      {}, {"--trace"}, {input, input}, {"--verbose", input}, {"--help", input}};
+  const std::vector<std::vector<std::string>> misuses = {{},
+                                                         {"--trace"},
+                                                         {input, input},
+                                                         {"--verbose", input},
+                                                         {"--help", input},
+                                                         {"--repair", "--trace", input},
+                                                         {"--trace", input, "--repair"}};
   for (const auto& args : misuses) {
     const auto run = run_process(kExplain, args);
     EXPECT_EQ(run.status, 2);
@@ -77,6 +82,35 @@ TEST(FdexplainCli, HelpAndVersion) {
   const auto version = run_process(kExplain, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("fdexplain ", 0), 0U);
+}
+
+// --repair writes an input file that fdpreserve judges preserving: status 1
+// when it added components, 0 (and the input's own echo) when none were
+// needed; a user pipes it straight on.
+TEST(FdexplainCli, RepairWritesAnInputThatPreserves) {
+  const TempDir dir;
+  const std::string lost = dir.path("lost.txt");
+  const std::string preserved = dir.path("preserved.txt");
+  write_file(lost, "A,C\r\nB,C\r\n\r\nA->B\r\nB->C\r\n");
+  write_file(preserved, "\nA,B\nB,C\n\n\nA->B\nB->C\n");
+
+  const auto fixed = run_process(kExplain, {"--repair", lost});
+  EXPECT_EQ(fixed.status, 1);
+  EXPECT_EQ(fixed.out, "A,C\nB,C\nA,B\n\nA->B\nB->C\n");
+  EXPECT_EQ(fixed.err, "");
+  const auto same = run_process(kExplain, {preserved, "--repair"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "A,B\nB,C\n\nA->B\nB->C\n");
+
+  const std::string fixed_path = dir.path("fixed.txt");
+  const std::string out = dir.path("out.txt");
+  ASSERT_EQ(run_process(kExplain, {"--repair", lost}, fixed_path).status, 1);
+  ASSERT_EQ(run_process(FDP_FDPRESERVE, {fixed_path, out}).status, 0);
+  EXPECT_EQ(read_file(out), "A,C\nB,C\nA,B\n\nA->B\nB->C\n\nFuggosegorzo\n");
+
+  const auto missing = run_process(kExplain, {"--repair", dir.path("missing.txt")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "Sorry, cannot find the specified file\n");
 }
 
 // On every example the verdict line and the status agree with fdpreserve.

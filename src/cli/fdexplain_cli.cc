@@ -8,12 +8,13 @@
 #include "cli/info_options.h"
 #include "cli/input_run.h"
 #include "core/explain/explanation.h"
+#include "core/report/repaired_input.h"
 #include "core/report/text_report.h"
 
 namespace fdp {
 namespace {
 
-constexpr std::string_view kUsage = "usage: fdexplain [--trace] INPUT\n";
+constexpr std::string_view kUsage = "usage: fdexplain [--trace | --repair] INPUT\n";
 
 constexpr std::string_view kHelp =
     "Tells which dependencies a decomposition preserves and which it loses.\n"
@@ -24,10 +25,16 @@ constexpr std::string_view kHelp =
     "follow. --trace shows, under each dependency, which component added which\n"
     "names in which pass.\n"
     "\n"
-    "Exit status: 0 when all are preserved, 1 when some are lost, 2 on trouble.\n";
+    "--repair writes, instead of the report, INPUT as an input file again with\n"
+    "the components to add so that no dependency is lost, after INPUT's own;\n"
+    "fdpreserve judges that file \"Fuggosegorzo\".\n"
+    "\n"
+    "Exit status: 0 when all are preserved (with --repair: nothing was added),\n"
+    "1 when some are lost (components were added), 2 on trouble.\n";
 
 struct Request {
   bool trace = false;
+  bool repair = false;
   const char* input = nullptr;
 };
 
@@ -36,13 +43,16 @@ bool parse(std::span<const char* const> args, Request& request) {
   for (const char* arg : args.subspan(1)) {
     if (std::string_view(arg) == "--trace") {
       request.trace = true;
+    } else if (std::string_view(arg) == "--repair") {
+      request.repair = true;
     } else if (request.input == nullptr && std::string_view(arg).substr(0, 2) != "--") {
       request.input = arg;
     } else {
       return false;
     }
   }
-  return request.input != nullptr;
+  // The trace explains the report, which --repair does not write.
+  return request.input != nullptr && !(request.trace && request.repair);
 }
 
 int explain(const Request& request, std::ostream& out, std::ostream& err) {
@@ -53,8 +63,12 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
   }
   bool preserved = true;
   if (!read_and_use(in, "fdexplain", request.input, err, [&](const Dependence& store) {
-        const Explanation result = explain(store, {request.trace});
-        write_text_report(out, store, result);
+        const Explanation result = explain(store, {request.trace, request.repair});
+        if (request.repair) {
+          write_repaired_input(out, store, *result.repair);
+        } else {
+          write_text_report(out, store, result);
+        }
         preserved = result.preserved();
       })) {
     return kExitTrouble;

@@ -10,7 +10,7 @@ constexpr Mask kNever = ~Mask{0};
 // No contribution is all ones: it lies within a component of at most
 // kTableTokens tokens.
 constexpr Mask kUnknown = ~Mask{0};
-constexpr int kTableTokens = 10;
+constexpr std::uint32_t kTableTokens = 10;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
@@ -77,10 +77,11 @@ bool MaskGrowth::pass(Mask& z, Mask y, bool stop_when_covered) {
 
 Mask MaskGrowth::contribution(std::size_t component, Mask inside) {
   const Mask part = masks_.components[component];
-  if (std::popcount(part) <= kTableTokens) {
+  const std::uint32_t size = masks_.component_sizes[component];
+  if (size <= kTableTokens) {
     std::vector<Mask>& table = tables_[component];
     if (table.empty()) {
-      table.assign(std::size_t{1} << std::popcount(part), kUnknown);
+      table.assign(std::size_t{1} << size, kUnknown);
     }
     Mask& entry = table[packed(inside, part)];
     if (entry == kUnknown) {

@@ -22,6 +22,7 @@ std::optional<MaskSets> mask_sets_of(const TokenSets& tokens) {
   masks.components.reserve(tokens.component_count());
   for (std::size_t c = 0; c < tokens.component_count(); ++c) {
     masks.components.push_back(mask_of(tokens.component(c)));
+    masks.component_sizes.push_back(static_cast<std::uint32_t>(tokens.component(c).size()));
   }
   masks.left.reserve(tokens.dependence_count());
   masks.right.reserve(tokens.dependence_count());

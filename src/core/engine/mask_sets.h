@@ -8,6 +8,7 @@
 // Cost: O(total names in all lists) to build; 8 bytes a list.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct MaskSets {
   static constexpr std::size_t kMostTokens = 64;
 
   std::size_t tokens = 0;
-  std::vector<Mask> components;  // in input order
-  std::vector<Mask> left;        // of each dependence, in input order
+  std::vector<Mask> components;                // in input order
+  std::vector<std::uint32_t> component_sizes;  // tokens in each
+  std::vector<Mask> left;                      // of each dependence, in input order
   std::vector<Mask> right;
 };
 

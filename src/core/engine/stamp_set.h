@@ -33,6 +33,8 @@ class StampSet {
     return true;
   }
   void erase(std::size_t i) { stamps_[i] = 0; }
+  // Makes room for 0 .. size-1; new slots are outside the set.
+  void resize(std::size_t size) { stamps_.resize(size, 0); }
   [[nodiscard]] bool contains(std::size_t i) const { return stamps_[i] == epoch_; }
 
  private:

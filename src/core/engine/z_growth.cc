@@ -116,7 +116,9 @@ std::span<const Token> ZGrowth::contribution_by_mask(std::uint32_t component) {
     }
   }
   added_.clear();
-  if (std::popcount(inside) == static_cast<int>(part.size())) {
+  const std::uint64_t all =
+      part.size() == kMaskBits ? ~std::uint64_t{0} : (std::uint64_t{1} << part.size()) - 1;
+  if (inside == all) {
     return added_;
   }
   const MemoKey key{inside, component};

@@ -1,5 +1,7 @@
 #include "core/explain/explanation.h"
 
+#include "core/repair/repair.h"
+
 namespace fdp {
 
 Explanation explain(const Dependence& store, const ExplainOptions& options) {
@@ -13,6 +15,9 @@ Explanation explain(const Dependence& store, const ExplainOptions& options) {
   for (std::size_t i = 0; i < count; ++i) {
     result.outcomes.push_back(test.decide(i, options.trace ? &result.traces[i] : nullptr));
     ++(result.outcomes.back().preserved ? result.counts.preserved : result.counts.lost);
+  }
+  if (options.repair) {
+    result.repair = repair(store, result);
   }
   return result;
 }

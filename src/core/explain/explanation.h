@@ -5,6 +5,7 @@
 // this one result (src/core/report/); none of them decides anything.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/engine/preservation.h"
@@ -15,6 +16,14 @@ namespace fdp {
 struct ExplainOptions {
   // Record, for every dependence, the steps that grew Z (the literal loop's).
   bool trace = false;
+  // Find the components to add so that nothing is lost (core/repair/).
+  bool repair = false;
+};
+
+// The components to add so that every dependence is preserved, in order;
+// each a list of names (repeats kept), as in the store's lists.
+struct Repair {
+  std::vector<std::vector<NameId>> added;
 };
 
 struct ExplainCounts {
@@ -30,6 +39,8 @@ struct Explanation {
   // With ExplainOptions::trace, the steps of each dependence; else empty.
   std::vector<std::vector<Growth>> traces;
   ExplainCounts counts;
+  // With ExplainOptions::repair.
+  std::optional<Repair> repair;
 
   // The verdict fdpreserve gives for the same store.
   [[nodiscard]] bool preserved() const { return counts.lost == 0; }

@@ -1,0 +1,173 @@
+// The repair: which components it adds, on a table of small cases, and on
+// seeded random inputs that lose something, the promise it makes, held to
+// the list algebra: the repaired file keeps the input's lines, preserves
+// every dependence, and loses one again without any one added component or
+// any one name of one; and both engines of its tests make the same repair.
+
+#include "core/repair/repair.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/input/input_reader.h"
+#include "core/report/repaired_input.h"
+#include "core/report/text_sink.h"
+
+namespace fdp {
+namespace {
+
+Dependence store_of_text(const std::string& text) {
+  std::istringstream in(text);
+  Dependence store;
+  read_input(in, store);
+  return store;
+}
+
+std::string repaired_text(const Dependence& store) {
+  const Explanation result = explain(store, {false, true});
+  std::ostringstream out;
+  write_repaired_input(out, store, *result.repair);
+  return out.str();
+}
+
+struct RepairCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> added;  // the component lines the repair adds
+};
+
+TEST(Repair, AddsTheExpectedComponents) {
+  const RepairCase cases[] = {
+      {"one lost dependence", "A,C\nB,C\n\nA->B\nB->C\n", {"A,B"}},
+      {"one per left side", "A,D\n\nA->B\nA->C\n", {"A,B,C"}},
+      {"left out when others imply it", "A,D\n\nA->B\nB->C\nA,D->C\n", {"A,B", "B,C"}},
+      {"only the names not reached", "A,B\n\nA->B,C\n", {"A,C"}},
+      {"repeated left name", "A,B\n\nA,A->B\n", {"A,A,B"}},
+      {"repeated right name", "B,A\n\nB->A,A\n", {"B,A,A"}},
+      {"empty right name", "A\n\nA->\n", {"A,"}},
+      {"empty left name", "B\n\n->B\n", {"B,"}},
+      {"nothing lost", "A,B\nB,C\n\nA->B\nB->C\n", {}},
+      {"no dependences", "A,B\n", {}},
+  };
+  for (const RepairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Dependence store = store_of_text(c.input);
+    const Explanation result = explain(store, {false, true});
+    ASSERT_TRUE(result.repair.has_value());
+    std::vector<std::string> added;
+    for (const auto& names : result.repair->added) {
+      std::ostringstream line;
+      TextSink sink(line);
+      sink.names(store.names(), names);
+      sink.flush();
+      added.push_back(line.str());
+    }
+    EXPECT_EQ(added, c.added);
+  }
+}
+
+TEST(Repair, WritesTheInputWithTheAddedComponents) {
+  const Dependence store = store_of_text("\nA, B\nB,C\n\n\nA->B\n\nB->C\nC\n");
+  EXPECT_EQ(repaired_text(store), "A, B\nB,C\nA,B\nC,\n\nA->B\nB->C\nC->\n");
+  EXPECT_EQ(repaired_text(store_of_text("")), "\n");
+}
+
+// Random inputs over few names, with repeats and the empty name, most of
+// which lose something.
+std::vector<std::string> lossy_inputs(std::size_t count) {
+  const std::vector<std::string> names = {"A", "B", "C", "D", "E", "", "a"};
+  std::mt19937_64 rng(20261216);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  const auto list = [&](std::size_t size) {
+    std::string text = names[pick(names.size())];
+    for (std::size_t k = 1; k < size; ++k) {
+      text += ',' + names[pick(names.size())];
+    }
+    return text;
+  };
+  std::vector<std::string> inputs;
+  while (inputs.size() < count) {
+    std::string text;
+    for (std::size_t c = 1 + pick(4); c > 0; --c) {
+      text += list(2 + pick(3)) + '\n';
+    }
+    text += '\n';
+    for (std::size_t i = 1 + pick(6); i > 0; --i) {
+      text += list(1 + pick(3)) + "->" + list(1 + pick(2)) + '\n';
+    }
+    if (!store_of_text(text).check_literal()) {
+      inputs.push_back(text);
+    }
+  }
+  return inputs;
+}
+
+// `store` with component c left out, or with the last copy of name n in it
+// left out when n is given.
+Dependence without(const Dependence& store, std::size_t c, const std::string* name) {
+  Dependence changed;
+  const auto components = store.decomposition();
+  for (std::size_t k = 0; k < components.size(); ++k) {
+    AttributeList list = components[k];
+    if (k == c && name == nullptr) {
+      continue;
+    }
+    if (k == c) {
+      list.erase(std::find(list.rbegin(), list.rend(), *name).base() - 1);
+    }
+    std::string line;
+    for (std::size_t p = 0; p < list.size(); ++p) {
+      line += (p == 0 ? "" : ",") + list[p];
+    }
+    changed.set_decomposition(line);
+  }
+  std::ostringstream deps;
+  for (const auto& [left, right] : store.dependences()) {
+    std::string line;
+    for (std::size_t p = 0; p < left.size(); ++p) {
+      line += (p == 0 ? "" : ",") + left[p];
+    }
+    line += "->";
+    for (std::size_t p = 0; p < right.size(); ++p) {
+      line += (p == 0 ? "" : ",") + right[p];
+    }
+    changed.set_dependence(line);
+  }
+  return changed;
+}
+
+TEST(Repair, KeepsItsPromiseOnRandomLossyInputs) {
+  std::size_t added = 0;
+  for (const std::string& text : lossy_inputs(400)) {
+    SCOPED_TRACE(text);
+    const Dependence store = store_of_text(text);
+    const Dependence fixed = store_of_text(repaired_text(store));
+    // Token lists and bit masks make the same repair.
+    const Explanation result = explain(store, {false, false});
+    EXPECT_EQ(repair(store, result, false).added, repair(store, result, true).added);
+    // The input's own lines, in order, then the added components.
+    const auto before = store.decomposition();
+    const auto after = fixed.decomposition();
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(fixed.dependences(), store.dependences());
+    EXPECT_TRUE(fixed.check_literal());
+    // Every added component, and every name of one, is needed.
+    for (std::size_t c = before.size(); c < after.size(); ++c) {
+      ++added;
+      EXPECT_FALSE(without(fixed, c, nullptr).check_literal()) << "component " << c;
+      for (const std::string& name : after[c]) {
+        EXPECT_FALSE(without(fixed, c, &name).check_literal())
+            << "component " << c << " without '" << name << "'";
+      }
+    }
+  }
+  EXPECT_GT(added, 400U);
+}
+
+}  // namespace
+}  // namespace fdp
