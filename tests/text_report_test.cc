@@ -37,6 +37,7 @@ TEST(Explain, EveryDependenceIsDecidedAndLostOnesShowWhatWasReached) {
             "lost\tA,A->B,B\tmissing: B\treached: A,A,C,B\n"
             "\n"
             "2 preserved, 2 lost\n"
+            "join: lossless\tcomponent 1 (A,C)\n"
             "Nem fuggosegorzo\n");
   EXPECT_EQ(report.counts.preserved, 2U);
   EXPECT_EQ(report.counts.lost, 2U);
@@ -56,13 +57,23 @@ TEST(Explain, TraceShowsPassComponentAndAddedNames) {
             "preserved\tA,B->A\n"
             "\n"
             "4 preserved, 0 lost\n"
+            "join: lossless\tcomponent 1 (A,B)\n"
+            "\tB->C: rows 1 and 2 agree on C\n"
             "Fuggosegorzo\n");
 }
 
 TEST(Explain, InputsWithoutDependencesArePreserved) {
-  for (const char* input : {"", "\n\n", "A,B\n", "A,B\n\n\n"}) {
+  // Without components no row can complete: the join is lossy, with a
+  // tableau of no rows and no columns.
+  for (const char* input : {"", "\n\n"}) {
     SCOPED_TRACE(input);
-    EXPECT_EQ(explain(input, true).text, "\n0 preserved, 0 lost\nFuggosegorzo\n");
+    EXPECT_EQ(explain(input, true).text,
+              "\n0 preserved, 0 lost\njoin: lossy\n\trow\n\tjoined\nFuggosegorzo\n");
+  }
+  for (const char* input : {"A,B\n", "A,B\n\n\n"}) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(explain(input, true).text,
+              "\n0 preserved, 0 lost\njoin: lossless\tcomponent 1 (A,B)\nFuggosegorzo\n");
   }
 }
 
@@ -74,6 +85,7 @@ TEST(Explain, NamesAreWrittenAsTheEchoWritesThem) {
             "lost\tA, B->\tmissing: \treached: A, B\n"
             "\n"
             "1 preserved, 1 lost\n"
+            "join: lossless\tcomponent 1 (,B)\n"
             "Nem fuggosegorzo\n");
 }
 

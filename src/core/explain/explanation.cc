@@ -1,5 +1,7 @@
 #include "core/explain/explanation.h"
 
+#include "core/join/chase.h"
+
 namespace fdp {
 
 Explanation explain(const Dependence& store, const ExplainOptions& options) {
@@ -14,6 +16,7 @@ Explanation explain(const Dependence& store, const ExplainOptions& options) {
     result.outcomes.push_back(test.decide(i, options.trace ? &result.traces[i] : nullptr));
     ++(result.outcomes.back().preserved ? result.counts.preserved : result.counts.lost);
   }
+  result.join = chase(store, test.cover(), options.trace);
   return result;
 }
 

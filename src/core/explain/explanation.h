@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/engine/preservation.h"
+#include "core/join/join_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
 
 struct ExplainOptions {
-  // Record, for every dependence, the steps that grew Z (the literal loop's).
+  // Record, for every dependence, the steps that grew Z (the literal loop's),
+  // and the steps of the join's chase.
   bool trace = false;
 };
 
@@ -30,12 +32,17 @@ struct Explanation {
   // With ExplainOptions::trace, the steps of each dependence; else empty.
   std::vector<std::vector<Growth>> traces;
   ExplainCounts counts;
+  // Whether the join of the components is lossless, with its witness; its
+  // steps only with ExplainOptions::trace. Chased with the cover of
+  // Preservation, which implies every dependence, so the steps cite only
+  // dependences of the cover.
+  JoinResult join;
 
   // The verdict fdpreserve gives for the same store.
   [[nodiscard]] bool preserved() const { return counts.lost == 0; }
 };
 
-// Decides every dependence of `store` on its own.
+// Decides every dependence of `store` on its own, and the join.
 Explanation explain(const Dependence& store, const ExplainOptions& options);
 
 }  // namespace fdp
