@@ -89,5 +89,45 @@ TEST(Explain, NamesAreWrittenAsTheEchoWritesThem) {
             "Nem fuggosegorzo\n");
 }
 
+TEST(Explain, LossyJoinShowsTheTableauAndWithTheTraceTheSteps) {
+  // E and F occur only in dependences, so their columns follow R's. Rows 1
+  // and 2 agree on A, hence on E (b3), hence on F (b4); row 3 shares nothing.
+  const std::string input = "A,B\nA,C\nD\n\nA->E\nE->F\n";
+  const std::string head =
+      "lost\tA->E\tmissing: E\treached: A\n"
+      "lost\tE->F\tmissing: F\treached: E\n"
+      "\n"
+      "0 preserved, 2 lost\n"
+      "join: lossy\n";
+  const std::string tableau =
+      "\trow\tA\tB\tC\tD\tE\tF\n"
+      "\t1\ta\ta\tb1\tb2\tb3\tb4\n"
+      "\t2\ta\tb5\ta\tb6\tb3\tb4\n"
+      "\t3\tb7\tb8\tb9\ta\tb10\tb11\n"
+      "\tjoined\ta\ta\ta\ta\n"
+      "Nem fuggosegorzo\n";
+  EXPECT_EQ(explain(input, false).text, head + tableau);
+  const std::string steps =
+      "\tA->E: rows 1 and 2 agree on E\n"
+      "\tE->F: rows 1 and 2 agree on F\n";
+  // The trace of Z adds nothing here: no component adds a name.
+  EXPECT_EQ(explain(input, true).text, head + steps + tableau);
+}
+
+TEST(Explain, LosslessJoinNamesTheComponentAsTheEchoWritesIt) {
+  // Repeats count for preservation, so A,A->C is lost (no component holds
+  // two A with C); for the join A,A is one attribute. Row 2 is all of R from
+  // the start, row 1 only after A,A->C: the first complete row is named, as
+  // the echo writes it, repeat and empty name included.
+  const auto report = explain("A,A,\n,A,C\n\nA,A->C\n", true);
+  EXPECT_EQ(report.text,
+            "lost\tA,A->C\tmissing: C\treached: A,A\n"
+            "\n"
+            "0 preserved, 1 lost\n"
+            "join: lossless\tcomponent 1 (A,A,)\n"
+            "\tA,A->C: rows 1 and 2 agree on C\n"
+            "Nem fuggosegorzo\n");
+}
+
 }  // namespace
 }  // namespace fdp
