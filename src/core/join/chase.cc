@@ -8,9 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/engine/stamp_set.h"
+#include "core/join/chase_rules.h"
 #include "core/join/symbol_classes.h"
-#include "core/store/list_store.h"
 
 namespace fdp {
 namespace {
@@ -20,33 +19,48 @@ constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 class Chaser {
  public:
   Chaser(const Dependence& store, std::span<const std::uint32_t> chased, bool record_steps)
-      : store_(store), classes_(store.names().size()), record_steps_(record_steps) {
+      : store_(store),
+        rules_(store, chased),
+        classes_(store.components().size(), store.names().size()),
+        record_steps_(record_steps),
+        queued_(rules_.size(), 0),
+        applied_(rules_.size(), 0) {
     if (store.components().size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("too many components for the join tableau");
     }
-    index_rules(chased);
     seed_rows();
   }
 
+  // Runs the chase to its fixpoint: first every rule in order, then what
+  // the unions woke, pairs before whole rules.
   JoinResult run() {
-    for (std::uint32_t k = 0; k < rule_dependence_.size(); ++k) {
+    for (std::uint32_t k = 0; k < rules_.size(); ++k) {
       wake(k);
     }
-    while (!pending_.empty()) {
-      const std::uint32_t k = pending_.front();
-      pending_.pop_front();
-      queued_[k] = 0;
-      apply(k);
+    for (;;) {
+      if (!pairs_.empty()) {
+        const Pair pair = pairs_.front();
+        pairs_.pop_front();
+        equate(std::min(pair.a, pair.b), std::max(pair.a, pair.b), pair.rule);
+      } else if (!pending_.empty()) {
+        const std::uint32_t k = pending_.front();
+        pending_.pop_front();
+        queued_[k] = 0;
+        apply(k);
+      } else {
+        return result();
+      }
     }
-    return result();
   }
 
  private:
-  // Rule k is chased dependence rule_dependence_[k] with its sides as sets,
-  // ascending, Y without the names of X; rules with such a Y empty are left
-  // out. rules_with_ lists, per name, the rules whose X holds it.
-  void index_rules(std::span<const std::uint32_t> chased);
-  void index_by_left_names();
+  // Rows a and b of one class of the column of rule's one-name left side.
+  struct Pair {
+    std::uint32_t rule;
+    std::uint32_t a;
+    std::uint32_t b;
+  };
+
   void seed_rows();
   void wake(std::uint32_t k) {
     if (queued_[k] == 0) {
@@ -55,23 +69,25 @@ class Chaser {
     }
   }
   void apply(std::uint32_t k);
+  void apply_by_classes(NameId column, std::uint32_t k);
   void gather_candidates(std::span<const NameId> left);
   void equate(std::uint32_t first, std::uint32_t second, std::uint32_t k);
-  void count_newly_distinguished();
+  void after_union(std::uint32_t first, std::uint32_t second, NameId name);
   [[nodiscard]] JoinResult result();
-  [[nodiscard]] Tableau final_tableau();
 
   const Dependence& store_;
+  ChaseRules rules_;
   SymbolClasses classes_;
   bool record_steps_;
 
-  std::vector<std::uint32_t> rule_dependence_;
-  ListStore left_;
-  ListStore right_;
-  std::vector<std::size_t> rules_with_begin_;
-  std::vector<std::uint32_t> rules_with_;
+  // Rules to apply whole, each queued at most once. A rule with a one-name
+  // left side is applied whole once; after that every class of that column
+  // agrees on its Y, so a union of two classes there only needs one row of
+  // each made to agree (a Pair), not the column scanned again.
   std::deque<std::uint32_t> pending_;
   std::vector<std::uint8_t> queued_;
+  std::vector<std::uint8_t> applied_;
+  std::deque<Pair> pairs_;
 
   // Per row: its distinguished cells (all in columns of R), and the number
   // of steps taken when it first was distinguished in all of R.
@@ -88,56 +104,6 @@ class Chaser {
   std::vector<std::uint32_t> order_;
   std::vector<NameId> agreed_;
 };
-
-void Chaser::index_rules(std::span<const std::uint32_t> chased) {
-  StampSet in_left(store_.names().size());
-  std::vector<NameId> side;
-  for (const std::uint32_t i : chased) {
-    in_left.clear();
-    side.clear();
-    for (const NameId id : store_.left_sides()[i]) {
-      if (in_left.insert(id)) {
-        side.push_back(id);
-      }
-    }
-    const std::size_t left_size = side.size();
-    for (const NameId id : store_.right_sides()[i]) {
-      if (in_left.insert(id)) {
-        side.push_back(id);
-      }
-    }
-    if (side.size() == left_size) {
-      continue;
-    }
-    std::sort(side.begin(), side.begin() + static_cast<std::ptrdiff_t>(left_size));
-    std::sort(side.begin() + static_cast<std::ptrdiff_t>(left_size), side.end());
-    for (std::size_t n = 0; n < side.size(); ++n) {
-      (n < left_size ? left_ : right_).push(side[n]);
-    }
-    left_.close_list();
-    right_.close_list();
-    rule_dependence_.push_back(i);
-  }
-  queued_.assign(rule_dependence_.size(), 0);
-  index_by_left_names();
-}
-
-void Chaser::index_by_left_names() {
-  rules_with_begin_.assign(store_.names().size() + 1, 0);
-  for (std::size_t k = 0; k < left_.size(); ++k) {
-    for (const NameId id : left_[k]) {
-      ++rules_with_begin_[id + 1];
-    }
-  }
-  std::partial_sum(rules_with_begin_.begin(), rules_with_begin_.end(), rules_with_begin_.begin());
-  rules_with_.resize(left_.total_names());
-  std::vector<std::size_t> fill(rules_with_begin_.begin(), rules_with_begin_.end() - 1);
-  for (std::size_t k = 0; k < left_.size(); ++k) {
-    for (const NameId id : left_[k]) {
-      rules_with_[fill[id]++] = static_cast<std::uint32_t>(k);
-    }
-  }
-}
 
 void Chaser::seed_rows() {
   const ListStore& components = store_.components();
@@ -159,7 +125,12 @@ void Chaser::seed_rows() {
 }
 
 void Chaser::apply(std::uint32_t k) {
-  const std::span<const NameId> left = left_[k];
+  const std::span<const NameId> left = rules_.left(k);
+  applied_[k] = 1;
+  if (left.size() == 1) {
+    apply_by_classes(left.front(), k);
+    return;
+  }
   gather_candidates(left);
   const std::size_t width = left.size();
   order_.resize(candidates_.size());
@@ -182,6 +153,29 @@ void Chaser::apply(std::uint32_t k) {
       ++end;
     }
     begin = end;
+  }
+}
+
+// A rule with a one-name left side: the rows of each class of that column
+// (the ring of each root cell) agree on it.
+void Chaser::apply_by_classes(NameId column, std::uint32_t k) {
+  const std::span<const std::uint32_t> cells = classes_.column_cells(column);
+  // Unions in the rule's Y leave this column alone, so `cells` stays put.
+  for (const std::uint32_t root : cells) {
+    if (classes_.root(root) != root || classes_.next_in_class(root) == root) {
+      continue;
+    }
+    std::uint32_t first = classes_.row_of(root);
+    for (std::uint32_t c = classes_.next_in_class(root); c != root; c = classes_.next_in_class(c)) {
+      first = std::min(first, classes_.row_of(c));
+    }
+    std::uint32_t c = root;
+    do {
+      if (classes_.row_of(c) != first) {
+        equate(first, classes_.row_of(c), k);
+      }
+      c = classes_.next_in_class(c);
+    } while (c != root);
   }
 }
 
@@ -215,15 +209,10 @@ void Chaser::gather_candidates(std::span<const NameId> left) {
 
 void Chaser::equate(std::uint32_t first, std::uint32_t second, std::uint32_t k) {
   agreed_.clear();
-  for (const NameId id : right_[k]) {
+  for (const NameId id : rules_.right(k)) {
     if (classes_.unite(classes_.cell(first, id), classes_.cell(second, id))) {
       agreed_.push_back(id);
-      count_newly_distinguished();
-      const auto waiting = std::span<const std::uint32_t>(rules_with_).subspan(
-          rules_with_begin_[id], rules_with_begin_[id + 1] - rules_with_begin_[id]);
-      for (const std::uint32_t w : waiting) {
-        wake(w);
-      }
+      after_union(first, second, id);
     }
   }
   if (agreed_.empty()) {
@@ -231,17 +220,25 @@ void Chaser::equate(std::uint32_t first, std::uint32_t second, std::uint32_t k) 
   }
   ++step_count_;
   if (record_steps_) {
-    steps_.push_back({rule_dependence_[k], first, second, agreed_});
+    steps_.push_back({rules_.dependence(k), first, second, agreed_});
   }
 }
 
-// Counts the cells the last union made distinguished; a row that thereby
-// became complete did so with the step being taken.
-void Chaser::count_newly_distinguished() {
+// Counts the cells the union made distinguished (a row that thereby became
+// complete did so with the step being taken), and wakes what waits on the
+// column.
+void Chaser::after_union(std::uint32_t first, std::uint32_t second, NameId name) {
   for (const std::uint32_t cell : classes_.newly_distinguished()) {
     const std::uint32_t row = classes_.row_of(cell);
     if (++distinguished_[row] == r_size_ && complete_after_[row] == kNever) {
       complete_after_[row] = step_count_ + 1;
+    }
+  }
+  for (const std::uint32_t w : rules_.waiting_on(name)) {
+    if (applied_[w] != 0 && rules_.left(w).size() == 1) {
+      pairs_.push_back({w, first, second});
+    } else {
+      wake(w);
     }
   }
 }
@@ -255,34 +252,12 @@ JoinResult Chaser::result() {
     result.component = static_cast<std::size_t>(complete - complete_after_.begin());
     steps_.resize(std::min(steps_.size(), *complete));
   } else {
-    result.tableau = final_tableau();
+    result.tableau = blank_tableau(store_);
+    classes_.number_symbols(result.tableau);
     result.joined.assign(result.tableau.r_columns, kDistinguished);
   }
   result.steps = std::move(steps_);
   return result;
-}
-
-Tableau Chaser::final_tableau() {
-  Tableau tableau = blank_tableau(store_);
-  // The number of each class met so far, by its root; 0 before.
-  std::vector<std::uint32_t> number(classes_.cell_count(), 0);
-  std::uint32_t last = 0;
-  std::size_t at = 0;
-  for (std::uint32_t row = 0; row < tableau.rows; ++row) {
-    for (const NameId id : tableau.columns) {
-      const std::uint32_t cell = classes_.find_cell(row, id);
-      if (cell == SymbolClasses::kNoCell) {
-        tableau.symbols[at++] = ++last;
-      } else if (!classes_.distinguished(cell)) {
-        std::uint32_t& n = number[classes_.root(cell)];
-        n = n != 0 ? n : ++last;
-        tableau.symbols[at++] = n;
-      } else {
-        ++at;
-      }
-    }
-  }
-  return tableau;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ std::size_t hash_of(std::uint32_t row, NameId column) {
 
 }  // namespace
 
-SymbolClasses::SymbolClasses(std::size_t columns)
-    : column_cells_(columns), distinguished_cell_(columns, kNoCell) {}
+SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
+    : column_cells_(columns), distinguished_cell_(columns, kNoCell), rows_(rows), columns_(columns) {}
 
 std::size_t SymbolClasses::slot_of(std::uint32_t row, NameId column) const {
   const std::size_t mask = slots_.size() - 1;
@@ -32,6 +32,9 @@ std::size_t SymbolClasses::slot_of(std::uint32_t row, NameId column) const {
 }
 
 std::uint32_t SymbolClasses::find_cell(std::uint32_t row, NameId column) const {
+  if (!index_.empty()) {
+    return index_[row * columns_ + column];
+  }
   return slots_.empty() ? kNoCell : slots_[slot_of(row, column)];
 }
 
@@ -45,7 +48,7 @@ std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
   if (row_.size() >= kNoCell) {
     throw std::length_error("too many cells in the join tableau");
   }
-  if (2 * (row_.size() + 1) > slots_.size()) {
+  if (index_.empty() && 2 * (row_.size() + 1) > slots_.size()) {
     grow_slots();
   }
   const auto made = static_cast<std::uint32_t>(row_.size());
@@ -56,7 +59,13 @@ std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
   row_.push_back(row);
   column_.push_back(column);
   column_cells_[column].push_back(made);
-  slots_[slot_of(row, column)] = made;
+  if (!index_.empty()) {
+    index_[row * columns_ + column] = made;
+  } else if (8 * row_.size() >= rows_ * columns_) {
+    index_fully();
+  } else {
+    slots_[slot_of(row, column)] = made;
+  }
   return made;
 }
 
@@ -80,6 +89,14 @@ void SymbolClasses::grow_slots() {
   for (std::size_t c = 0; c < row_.size(); ++c) {
     slots_[slot_of(row_[c], column_[c])] = static_cast<std::uint32_t>(c);
   }
+}
+
+void SymbolClasses::index_fully() {
+  index_.assign(rows_ * columns_, kNoCell);
+  for (std::size_t c = 0; c < row_.size(); ++c) {
+    index_[row_[c] * columns_ + column_[c]] = static_cast<std::uint32_t>(c);
+  }
+  slots_ = {};
 }
 
 std::uint32_t SymbolClasses::root(std::uint32_t cell) {
@@ -114,6 +131,27 @@ bool SymbolClasses::unite(std::uint32_t a, std::uint32_t b) {
   distinguished_[a] = static_cast<std::uint8_t>(distinguished_[a] | distinguished_[b]);
   std::swap(next_[a], next_[b]);  // splices the two rings into one
   return true;
+}
+
+void SymbolClasses::number_symbols(Tableau& tableau) {
+  // The number of each class met so far, by its root; 0 before.
+  std::vector<std::uint32_t> number(cell_count(), 0);
+  std::uint32_t last = 0;
+  std::size_t at = 0;
+  for (std::uint32_t row = 0; row < tableau.rows; ++row) {
+    for (const NameId id : tableau.columns) {
+      const std::uint32_t cell = find_cell(row, id);
+      std::uint32_t symbol = kDistinguished;
+      if (cell == kNoCell) {
+        symbol = ++last;
+      } else if (!distinguished(cell)) {
+        std::uint32_t& n = number[root(cell)];
+        n = n != 0 ? n : ++last;
+        symbol = n;
+      }
+      tableau.symbols[at++] = symbol;
+    }
+  }
 }
 
 }  // namespace fdp

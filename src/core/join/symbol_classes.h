@@ -7,17 +7,24 @@
 // cell shares, so memory grows with the cells the chase touches, not with
 // rows times columns.
 //
-// Cost: `find_cell` and `cell` are one hash probe, expected O(1); `root` is
+// Cells are found through a hash table over (row, column) while few are
+// made, and through a full rows-by-columns index once an eighth of all cells
+// are: the index then takes less memory than the made cells themselves, and
+// a probe is one load instead of a walk through scattered memory.
+//
+// Cost: `find_cell` and `cell` are one probe, expected O(1); `root` is
 // amortised near O(1) (union by size, path halving); `unite` is O(1) plus,
 // when it makes a class distinguished, the size of the class that was not,
-// so each cell becomes distinguished at most once. About 40 bytes per made
-// cell, and 24 per column.
+// so each cell becomes distinguished at most once. Memory: some 25 bytes per
+// made cell (up to twice that while the arrays grow) and the hash table or
+// the index, and 24 bytes per column.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "core/join/join_result.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
@@ -26,8 +33,9 @@ class SymbolClasses {
  public:
   static constexpr std::uint32_t kNoCell = UINT32_MAX;
 
-  // A tableau with `columns` columns, numbered like names, and no made cell.
-  explicit SymbolClasses(std::size_t columns);
+  // A tableau of `rows` rows and `columns` columns, numbered like names,
+  // with no made cell.
+  SymbolClasses(std::size_t rows, std::size_t columns);
 
   // The cell of `row` in `column` when made; else kNoCell.
   [[nodiscard]] std::uint32_t find_cell(std::uint32_t row, NameId column) const;
@@ -55,12 +63,20 @@ class SymbolClasses {
     return column_cells_[column];
   }
   [[nodiscard]] std::uint32_t row_of(std::uint32_t cell) const { return row_[cell]; }
+  // The next cell of the class of `cell`; following it from any cell of a
+  // class visits each of its cells once and comes back.
+  [[nodiscard]] std::uint32_t next_in_class(std::uint32_t cell) const { return next_[cell]; }
   [[nodiscard]] std::size_t cell_count() const { return row_.size(); }
+
+  // Fills in the symbols of `tableau`, whose rows and columns are set, from
+  // the classes, numbered as Tableau says. O(rows times columns) probes.
+  void number_symbols(Tableau& tableau);
 
  private:
   [[nodiscard]] std::size_t slot_of(std::uint32_t row, NameId column) const;
   std::uint32_t make_cell(std::uint32_t row, NameId column);
   void grow_slots();
+  void index_fully();
 
   // Per cell; parent_, size_ and distinguished_ mean something at roots only
   // where said. next_ links the cells of a class in a ring.
@@ -73,9 +89,13 @@ class SymbolClasses {
   // Per column: its made cells, and a cell of its distinguished class.
   std::vector<std::vector<std::uint32_t>> column_cells_;
   std::vector<std::uint32_t> distinguished_cell_;
-  // Open addressing with linear probing over (row, column): each slot holds
-  // a cell or kNoCell; a power of two in size, at most half full.
+  // Until index_ is built: open addressing with linear probing over (row,
+  // column), each slot a cell or kNoCell; a power of two in size, at most
+  // half full. Then: the cell of (row, column) at row * columns + column.
   std::vector<std::uint32_t> slots_;
+  std::vector<std::uint32_t> index_;
+  std::size_t rows_;
+  std::size_t columns_;
   std::vector<std::uint32_t> newly_;
 };
 
