@@ -10,6 +10,7 @@
 #include "bench/generator.h"
 #include "core/engine/preservation.h"
 #include "core/input/input_reader.h"
+#include "core/join/chase.h"
 #include "core/store/dependence.h"
 
 namespace fdp::bench {
@@ -75,6 +76,22 @@ void decide_each_traced(benchmark::State& state, const Dependence* store_ptr) {
   }
 }
 
+void chase_all(benchmark::State& state, const Dependence* store_ptr) {
+  const Dependence& store = *store_ptr;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chase(store, false).lossless);
+  }
+}
+
+// As explain() does: with the cover, which Preservation has built anyway.
+void chase_cover(benchmark::State& state, const Dependence* store_ptr) {
+  const Dependence& store = *store_ptr;
+  const Preservation test(store);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chase(store, test.cover(), false).lossless);
+  }
+}
+
 void check_literal(benchmark::State& state, const Dependence* store_ptr) {
   const Dependence& store = *store_ptr;
   for (auto _ : state) {
@@ -121,6 +138,15 @@ void register_all(const Sizes& sizes) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Design_" + d + "_DecideEachTraced").c_str(), decide_each_traced,
                                &design)
+      ->Unit(benchmark::kMillisecond);
+  // The join is lossy, so the chase runs to its fixpoint and every row of
+  // the 20 is checked; with all dependences, then with the cover only.
+  benchmark::RegisterBenchmark(("Design_" + d + "_Chase").c_str(), chase_all, &design)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("Design_" + d + "_ChaseCover").c_str(), chase_cover, &design)
+      ->Unit(benchmark::kMillisecond);
+  // Each row's fixpoint holds every name after its own: n^2 / 2 cells.
+  benchmark::RegisterBenchmark(("Path_" + p + "_Chase").c_str(), chase_all, &path)
       ->Unit(benchmark::kMillisecond);
 }
 

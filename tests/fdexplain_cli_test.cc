@@ -48,6 +48,21 @@ TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   EXPECT_EQ(run_process(kExplain, {lost, "--trace"}).out, bad.out);
 }
 
+TEST(FdexplainCli, StatusIsAboutPreservationOnly) {
+  const TempDir dir;
+  const std::string preserved_lossy = dir.path("preserved_lossy.txt");
+  const std::string lost_lossless = dir.path("lost_lossless.txt");
+  write_file(preserved_lossy, "A,B\nC,D\n\nA->B\n");
+  write_file(lost_lossless, "A,B\nA,C\n\nA->B\nB->C\n");
+
+  const auto lossy = run_process(kExplain, {preserved_lossy});
+  EXPECT_EQ(lossy.status, 0);
+  EXPECT_NE(lossy.out.find("\njoin: lossy\n"), std::string::npos);
+  const auto lossless = run_process(kExplain, {lost_lossless});
+  EXPECT_EQ(lossless.status, 1);
+  EXPECT_NE(lossless.out.find("\njoin: lossless\tcomponent 1 (A,B)\n"), std::string::npos);
+}
+
 TEST(FdexplainCli, TroubleIsStatusTwo) {
   const TempDir dir;
   fs::create_directory(dir.path("folder"));

@@ -73,9 +73,8 @@ void expect_witness(const Dependence& store, const JoinResult& result) {
     place[t.columns[p]] = p;
   }
   const auto agree = [&](std::size_t a, std::size_t b, std::span<const NameId> names) {
-    return std::all_of(names.begin(), names.end(), [&](NameId id) {
-      return t.symbol(a, place[id]) == t.symbol(b, place[id]);
-    });
+    return std::all_of(names.begin(), names.end(),
+                       [&](NameId id) { return t.symbol(a, place[id]) == t.symbol(b, place[id]); });
   };
   const auto distinguished = [&](std::size_t row, std::span<const NameId> names) {
     return std::all_of(names.begin(), names.end(),
@@ -148,7 +147,10 @@ const std::vector<JoinCase>& join_cases() {
       {"single component", {"A,B"}, {"A->C"}, 1},
       {"no components", {}, {}, 0},
       {"first complete row is named", {"A,B", "A,B,C"}, {"A->C"}, 1},
-      {"a reaches a row through a merged class", {"A,X", "A,Y", "Y,B"}, {"A->B", "Y->B", "A->Y"}, 1},
+      {"a reaches a row through a merged class",
+       {"A,X", "A,Y", "Y,B"},
+       {"A->B", "Y->B", "A->Y"},
+       1},
       {"case and spaces are different names", {"A,B", "a, B"}, {"a->B"}, 0},
   };
   return cases;

@@ -143,7 +143,7 @@ void Chaser::apply(std::uint32_t k) {
     const auto kb = key(b);
     const auto order =
         std::lexicographical_compare_three_way(ka.begin(), ka.end(), kb.begin(), kb.end());
-    return order != 0 ? order < 0 : candidates_[a] < candidates_[b];
+    return std::is_neq(order) ? std::is_lt(order) : candidates_[a] < candidates_[b];
   });
   for (std::size_t begin = 0; begin < order_.size();) {
     std::size_t end = begin + 1;

@@ -15,19 +15,24 @@
 // column of X with the fewest made cells (a row whose cell there was never
 // made agrees with no other row on it), groups those cells' rows that have
 // made cells in all of X by their symbols there, and makes the first row of
-// each group agree with each other one on Y. X and Y are taken as sets, and
-// names of Y that X holds are left out, as rows agreeing on X agree on them.
-// The chase always runs to the fixpoint, so every row is checked: the result
-// names the first complete row, whatever order the chase takes.
+// each group agree with each other one on Y. A one-name X does better: its
+// column's classes are already the groups, and once applied, every class
+// there agrees on Y, so a later union of two classes only needs one row of
+// each made to agree, not the column scanned again. X and Y are taken as
+// sets (ChaseRules). The chase always runs to the fixpoint, so every row is
+// checked and the result names the first complete row whatever the order.
 //
-// Cost: O(N) to set up, N being the names of the components and of the
-// chased dependences; an application of X->Y costs O(k |X| + k log k) for
-// the k made cells in the sparsest column of X, plus its unions. There are
-// fewer unions than made cells (at most rows times columns, usually far
-// fewer), and a dependence is applied at most once plus once per union in a
-// column of X. Memory: linear in N and in the made cells (SymbolClasses);
-// the tableau of a lossy result holds rows times columns symbols, and each
-// recorded step the names it lists.
+// Cost: O(N log N) to set up, N being the names of the components and of
+// the chased dependences. Applying a many-name X->Y costs O(k |X| + k log k)
+// for the k made cells in the sparsest column of X, plus its unions; it is
+// applied at most once plus once per union in a column of X. A one-name X
+// costs O(k) once, then O(|Y|) per union in its column. There are fewer
+// unions than made cells, and those are at most rows times columns: usually
+// far fewer, but a chain of n two-name components, each name determining
+// the next, makes n^2 / 2, as every row's fixpoint holds all names after its
+// own. Memory: linear in N and in the made cells (SymbolClasses); a lossy
+// result holds rows times columns symbols, and each recorded step the names
+// it lists.
 
 #include <cstdint>
 #include <span>
@@ -45,7 +50,6 @@ JoinResult chase(const Dependence& store, bool record_steps);
 // result is the same as with all of them (steps aside, which then cite only
 // those) when they imply every dependence of `store` taken as sets of names;
 // Preservation::cover() does.
-JoinResult chase(const Dependence& store, std::span<const std::uint32_t> chased,
-                 bool record_steps);
+JoinResult chase(const Dependence& store, std::span<const std::uint32_t> chased, bool record_steps);
 
 }  // namespace fdp

@@ -35,8 +35,8 @@ class ChaseRules {
   [[nodiscard]] std::span<const NameId> right(std::size_t k) const { return right_[k]; }
   // The rules whose left side holds `name`, ascending.
   [[nodiscard]] std::span<const std::uint32_t> waiting_on(NameId name) const {
-    return std::span<const std::uint32_t>(waiting_)
-        .subspan(waiting_begin_[name], waiting_begin_[name + 1] - waiting_begin_[name]);
+    return std::span<const std::uint32_t>(waiting_).subspan(
+        waiting_begin_[name], waiting_begin_[name + 1] - waiting_begin_[name]);
   }
 
  private:

@@ -20,12 +20,16 @@ std::size_t hash_of(std::uint32_t row, NameId column) {
 }  // namespace
 
 SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
-    : column_cells_(columns), distinguished_cell_(columns, kNoCell), rows_(rows), columns_(columns) {}
+    : column_cells_(columns),
+      distinguished_cell_(columns, kNoCell),
+      rows_(rows),
+      columns_(columns) {}
 
 std::size_t SymbolClasses::slot_of(std::uint32_t row, NameId column) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = hash_of(row, column) & mask;
-  while (slots_[slot] != kNoCell && (row_[slots_[slot]] != row || column_[slots_[slot]] != column)) {
+  while (slots_[slot] != kNoCell &&
+         (row_[slots_[slot]] != row || column_[slots_[slot]] != column)) {
     slot = (slot + 1) & mask;
   }
   return slot;

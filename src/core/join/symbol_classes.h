@@ -81,7 +81,7 @@ class SymbolClasses {
   // Per cell; parent_, size_ and distinguished_ mean something at roots only
   // where said. next_ links the cells of a class in a ring.
   std::vector<std::uint32_t> parent_;
-  std::vector<std::uint32_t> size_;           // at roots
+  std::vector<std::uint32_t> size_;          // at roots
   std::vector<std::uint8_t> distinguished_;  // at roots
   std::vector<std::uint32_t> next_;
   std::vector<std::uint32_t> row_;
