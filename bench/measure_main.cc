@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/explain_runs.h"
 #include "bench/floor.h"
 #include "bench/generator.h"
 #include "bench/process_run.h"
 #include "bench/ratio_table.h"
 #include "bench/timing.h"
 #include "core/engine/preservation.h"
-#include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/store/dependence.h"
 
@@ -124,12 +124,6 @@ void read_and_decide_each(const std::string& path) {
   failed = failed || lost != 0;
 }
 
-// Read, then explain as fdexplain does: every dependence, and the join.
-void read_and_explain(const std::string& path) {
-  const Dependence store = load(path);
-  failed = failed || !explain(store, {}).preserved();
-}
-
 void read_and_check(const std::string& path) { failed = failed || !load(path).check(); }
 
 void read_floor_of(const std::string& path) {
@@ -140,16 +134,16 @@ void read_floor_of(const std::string& path) {
 std::vector<Row> in_process_rows(const Options& options, const std::string& name,
                                  const std::string& half, const std::string& full) {
   const auto best = best_in_turns(
-      options.runs,
-      {[&] { read_floor_of(full); }, [&] { read_and_check(half); }, [&] { read_and_check(full); },
-       [&] { read_and_decide_each(full); }, [&] { read_and_explain(full); }});
+      options.runs, {[&] { read_floor_of(full); }, [&] { read_and_check(half); },
+                     [&] { read_and_check(full); }, [&] { read_and_decide_each(full); },
+                     [&] { failed = failed || !read_and_explain_without_join(full); },
+                     [&] { failed = failed || !read_and_explain(full); }});
   return {at_most_row(name, "read + check, in process, 2x size", best[2], best[1], 2.2,
                       seconds_text(best[2]) + " vs " + seconds_text(best[1])),
           at_most_row(name, "read + decide each / floor, in process", best[3], best[0], 10,
                       seconds_text(best[3]) + " vs " + seconds_text(best[0])),
-          // Decide each is explain without the join.
-          at_most_row(name, "explain with join / without, in process", best[4], best[3], 1.3,
-                      seconds_text(best[4]) + " vs " + seconds_text(best[3]))};
+          at_most_row(name, "explain with join / without, in process", best[5], best[4], 1.3,
+                      seconds_text(best[5]) + " vs " + seconds_text(best[4]))};
 }
 
 std::vector<Row> design_rows(const Options& options, const std::string& half,
