@@ -34,8 +34,10 @@ struct Explanation {
   ExplainCounts counts;
   // Whether the join of the components is lossless, with its witness; its
   // steps only with ExplainOptions::trace. Chased with the cover of
-  // Preservation, which implies every dependence, so the steps cite only
-  // dependences of the cover.
+  // Preservation, which implies every dependence counting repeats, hence
+  // also as sets (a derivation over copies of names is one over the names):
+  // the result is that of all dependences, and the steps cite only members
+  // of the cover.
   JoinResult join;
 
   // The verdict fdpreserve gives for the same store.

@@ -6,7 +6,8 @@
 // Exact: on every input the same JoinResult as the chase written straight
 // from the definition (literal_chase, core/join/literal_chase.h), the steps
 // aside: those are a valid chase that ends in that tableau, though another
-// exact chase may take other steps. Held to it by tests/join_test.cc.
+// exact chase may take other steps. Held to it by tests/join_test.cc and
+// fuzz/pipeline_fuzzer.cc.
 //
 // How: the symbols are a union-find over the cells (SymbolClasses), and the
 // dependences wait on a worklist. Each is applied once to start with and

@@ -13,14 +13,15 @@ Tableau blank_tableau(const Dependence& store) {
   Tableau tableau;
   // Ids are numbered in order of first appearance, so ascending ids keep
   // each part in input order.
-  for (const std::uint8_t wanted : {std::uint8_t{1}, std::uint8_t{0}}) {
-    for (NameId id = 0; id < in_r.size(); ++id) {
-      if (in_r[id] == wanted) {
-        tableau.columns.push_back(id);
-      }
+  for (NameId id = 0; id < in_r.size(); ++id) {
+    if (in_r[id] != 0) {
+      tableau.columns.push_back(id);
     }
-    if (wanted == 1) {
-      tableau.r_columns = tableau.columns.size();
+  }
+  tableau.r_columns = tableau.columns.size();
+  for (NameId id = 0; id < in_r.size(); ++id) {
+    if (in_r[id] == 0) {
+      tableau.columns.push_back(id);
     }
   }
   tableau.rows = components.size();
