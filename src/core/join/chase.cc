@@ -1,13 +1,13 @@
 #include "core/join/chase.h"
 
 #include <algorithm>
-#include <compare>
 #include <deque>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
 
+#include "core/join/agreeing_rows.h"
 #include "core/join/chase_rules.h"
 #include "core/join/symbol_classes.h"
 
@@ -69,8 +69,6 @@ class Chaser {
     }
   }
   void apply(std::uint32_t k);
-  void apply_by_classes(NameId column, std::uint32_t k);
-  void gather_candidates(std::span<const NameId> left);
   void equate(std::uint32_t first, std::uint32_t second, std::uint32_t k);
   void after_union(std::uint32_t first, std::uint32_t second, NameId name);
   [[nodiscard]] JoinResult result();
@@ -97,11 +95,8 @@ class Chaser {
   std::size_t step_count_ = 0;
   std::vector<ChaseStep> steps_;
 
-  // Scratch for apply: candidate rows, their symbols on X (|X| each, in
-  // candidate order), the candidates' order by those, and the agreed names.
-  std::vector<std::uint32_t> candidates_;
-  std::vector<std::uint32_t> keys_;
-  std::vector<std::uint32_t> order_;
+  // Scratch for apply and equate.
+  AgreeingRows groups_;
   std::vector<NameId> agreed_;
 };
 
@@ -125,84 +120,13 @@ void Chaser::seed_rows() {
 }
 
 void Chaser::apply(std::uint32_t k) {
-  const std::span<const NameId> left = rules_.left(k);
   applied_[k] = 1;
-  if (left.size() == 1) {
-    apply_by_classes(left.front(), k);
-    return;
-  }
-  gather_candidates(left);
-  const std::size_t width = left.size();
-  order_.resize(candidates_.size());
-  std::iota(order_.begin(), order_.end(), 0U);
-  const auto key = [&](std::uint32_t c) {
-    return std::span<const std::uint32_t>(keys_).subspan(c * width, width);
-  };
-  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const auto ka = key(a);
-    const auto kb = key(b);
-    const auto order =
-        std::lexicographical_compare_three_way(ka.begin(), ka.end(), kb.begin(), kb.end());
-    return std::is_neq(order) ? std::is_lt(order) : candidates_[a] < candidates_[b];
-  });
-  for (std::size_t begin = 0; begin < order_.size();) {
-    std::size_t end = begin + 1;
-    const auto first = key(order_[begin]);
-    while (end < order_.size() && std::ranges::equal(key(order_[end]), first)) {
-      equate(candidates_[order_[begin]], candidates_[order_[end]], k);
-      ++end;
-    }
-    begin = end;
-  }
-}
-
-// A rule with a one-name left side: the rows of each class of that column
-// (the ring of each root cell) agree on it.
-void Chaser::apply_by_classes(NameId column, std::uint32_t k) {
-  const std::span<const std::uint32_t> cells = classes_.column_cells(column);
-  // Unions in the rule's Y leave this column alone, so `cells` stays put.
-  for (const std::uint32_t root : cells) {
-    if (classes_.root(root) != root || classes_.next_in_class(root) == root) {
-      continue;
-    }
-    std::uint32_t first = classes_.row_of(root);
-    for (std::uint32_t c = classes_.next_in_class(root); c != root; c = classes_.next_in_class(c)) {
-      first = std::min(first, classes_.row_of(c));
-    }
-    std::uint32_t c = root;
-    do {
-      if (classes_.row_of(c) != first) {
-        equate(first, classes_.row_of(c), k);
-      }
-      c = classes_.next_in_class(c);
-    } while (c != root);
-  }
-}
-
-// The rows with made cells in all of `left`, and their symbols there.
-void Chaser::gather_candidates(std::span<const NameId> left) {
-  candidates_.clear();
-  keys_.clear();
-  const NameId pivot = *std::min_element(left.begin(), left.end(), [&](NameId a, NameId b) {
-    return classes_.column_cells(a).size() < classes_.column_cells(b).size();
-  });
-  if (classes_.column_cells(pivot).size() < 2) {
-    return;
-  }
-  for (const std::uint32_t cell : classes_.column_cells(pivot)) {
-    const std::uint32_t row = classes_.row_of(cell);
-    const std::size_t start = keys_.size();
-    for (const NameId id : left) {
-      const std::uint32_t c = id == pivot ? cell : classes_.find_cell(row, id);
-      if (c == SymbolClasses::kNoCell) {
-        break;
-      }
-      keys_.push_back(classes_.root(c));
-    }
-    if (keys_.size() - start == left.size()) {
-      candidates_.push_back(row);
-    } else {
-      keys_.resize(start);
+  // Unions in Y leave the columns of X alone, so the groups stay put.
+  groups_.find(classes_, rules_.left(k));
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const std::span<const std::uint32_t> rows = groups_.group(g);
+    for (const std::uint32_t row : rows.subspan(1)) {
+      equate(rows.front(), row, k);
     }
   }
 }
