@@ -14,7 +14,8 @@
 // Y: the two symbols of a column of Y become one, the distinguished one if
 // either is. At the fixpoint the join is lossless exactly when some row is
 // distinguished in every column of R, the union of the components; columns
-// outside R may stay undistinguished.
+// outside R may stay undistinguished. Without components there is no row,
+// and the join is lossy, with a tableau of no rows.
 //
 // Why names that occur only in dependences still get columns: such a column
 // never starts distinguished, yet two rows can come to agree on it, and that
