@@ -8,6 +8,7 @@
 #include "bench/timing.h"
 #include "bench/workloads.h"
 #include "core/engine/preservation.h"
+#include "core/explain/explanation.h"
 
 namespace fdp::bench {
 namespace {
@@ -50,6 +51,13 @@ void read_and_decide_each(const std::string& path) {
 }
 
 void read_and_check(const std::string& path) { expect(load(path).check()); }
+
+// Read, then explain as fdexplain does, with the join test or without it.
+void read_and_explain(const std::string& path, bool join) {
+  ExplainOptions options;
+  options.join = join;
+  expect(explain(load(path), options).preserved());
+}
 
 std::vector<Row> in_process_rows(const Options& options, const std::string& name,
                                  const std::string& half, const std::string& full) {

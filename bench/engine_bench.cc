@@ -11,6 +11,7 @@
 #include "bench/mined.h"
 #include "core/engine/preservation.h"
 #include "core/input/input_reader.h"
+#include "core/join/chase.h"
 #include "core/store/dependence.h"
 
 namespace fdp::bench {
@@ -93,6 +94,24 @@ void decide_each_traced(benchmark::State& state, const Dependence* store_ptr) {
   }
 }
 
+void chase_all(benchmark::State& state, const Dependence* store_ptr) {
+  const Dependence& store = *store_ptr;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chase(store, false).lossless);
+  }
+}
+
+// As explain() does on a store of many tokens: with the dependences of the
+// cover's groups, which Preservation has built anyway.
+void chase_cover(benchmark::State& state, const Dependence* store_ptr) {
+  const Dependence& store = *store_ptr;
+  Preservation test(store);
+  const std::vector<std::uint32_t> members = cover_members(test.cover());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chase(store, members, false).lossless);
+  }
+}
+
 void check_literal(benchmark::State& state, const Dependence* store_ptr) {
   const Dependence& store = *store_ptr;
   for (auto _ : state) {
@@ -166,6 +185,15 @@ void register_all(const Sizes& sizes) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Design_" + d + "_DecideEachTraced").c_str(), decide_each_traced,
                                &design)
+      ->Unit(benchmark::kMillisecond);
+  // The join is lossy, so the chase runs to its fixpoint and every row of
+  // the 20 is checked; with all dependences, then with the cover only.
+  benchmark::RegisterBenchmark(("Design_" + d + "_Chase").c_str(), chase_all, &design)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("Design_" + d + "_ChaseCover").c_str(), chase_cover, &design)
+      ->Unit(benchmark::kMillisecond);
+  // Each row's fixpoint holds every name after its own: n^2 / 2 cells.
+  benchmark::RegisterBenchmark(("Path_" + p + "_Chase").c_str(), chase_all, &path)
       ->Unit(benchmark::kMillisecond);
   register_mined(sizes);
 }

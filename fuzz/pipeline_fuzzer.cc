@@ -1,6 +1,6 @@
 // The whole pipeline on arbitrary bytes, in memory: read_input, write_echo,
-// check. Besides the sanitizers' own findings it stops on three broken
-// promises.
+// check, and fdexplain's join. Besides the sanitizers' own findings it stops
+// on four broken promises.
 //
 // 1. The echo reads back to the same lists. The echo writes each stored line
 //    as its names joined by ",", a dependence as left "->" right, and one
@@ -45,6 +45,11 @@
 //    and a dozen dependences of one-byte names: chains, cycles, repeats and
 //    empty names, every shape the fast engine must get right. Larger inputs
 //    still run check(), which must neither crash nor hang on any input.
+// 4. chase() gives the JoinResult of literal_chase() on inputs of at most
+//    kLiteralBudget bytes. The literal chase tries every dependence on every
+//    pair of rows in each pass, and a pass may change a single cell, so it
+//    is steep too; 128 bytes hold the same shapes as above. Larger inputs
+//    still run chase().
 
 #include <array>
 #include <cstddef>
@@ -59,6 +64,8 @@
 
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
+#include "core/join/chase.h"
+#include "core/join/literal_chase.h"
 #include "core/report/echo.h"
 #include "core/store/dependence.h"
 
@@ -159,8 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const bool preserved = store.check();
+  const fdp::JoinResult join = fdp::chase(store, false);
   if (size <= kLiteralBudget) {
     require(preserved == store.check_literal(), "check() agrees with check_literal()");
+    require(join == fdp::literal_chase(store), "chase() agrees with literal_chase()");
   }
   return 0;
 }

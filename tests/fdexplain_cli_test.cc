@@ -26,7 +26,7 @@ TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.out,
             "preserved\tA->B\npreserved\tB->C\npreserved\tC->A\n\n3 preserved, 0 lost\n"
-            "Fuggosegorzo\n");
+            "join: lossless\tcomponent 1 (A,B)\nFuggosegorzo\n");
   EXPECT_EQ(ok.err, "");
 
   const auto bad = run_process(kExplain, {"--trace", lost});
@@ -36,10 +36,31 @@ TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
             "\tpass 1: component 1 (A,C) added C\n"
             "preserved\tB->C\n"
             "\tpass 1: component 2 (B,C) added C\n"
-            "\n1 preserved, 1 lost\nNem fuggosegorzo\n");
+            "\n1 preserved, 1 lost\n"
+            "join: lossy\n"
+            "\trow\tA\tC\tB\n"
+            "\t1\ta\ta\tb1\n"
+            "\t2\tb2\ta\ta\n"
+            "\tjoined\ta\ta\ta\n"
+            "Nem fuggosegorzo\n");
 
   // --trace may also follow the input.
   EXPECT_EQ(run_process(kExplain, {lost, "--trace"}).out, bad.out);
+}
+
+TEST(FdexplainCli, StatusIsAboutPreservationOnly) {
+  const TempDir dir;
+  const std::string preserved_lossy = dir.path("preserved_lossy.txt");
+  const std::string lost_lossless = dir.path("lost_lossless.txt");
+  write_file(preserved_lossy, "A,B\nC,D\n\nA->B\n");
+  write_file(lost_lossless, "A,B\nA,C\n\nA->B\nB->C\n");
+
+  const auto lossy = run_process(kExplain, {preserved_lossy});
+  EXPECT_EQ(lossy.status, 0);
+  EXPECT_NE(lossy.out.find("\njoin: lossy\n"), std::string::npos);
+  const auto lossless = run_process(kExplain, {lost_lossless});
+  EXPECT_EQ(lossless.status, 1);
+  EXPECT_NE(lossless.out.find("\njoin: lossless\tcomponent 1 (A,B)\n"), std::string::npos);
 }
 
 TEST(FdexplainCli, TroubleIsStatusTwo) {

@@ -21,16 +21,19 @@ constexpr std::string_view kHelp =
     "\n"
     "INPUT is read as fdpreserve reads it. For each dependency, in input order,\n"
     "a line says \"preserved\" or \"lost\"; a lost one adds the names of its right\n"
-    "side that were not reached and the set that was. A count and the verdict\n"
-    "follow. --trace shows, under each dependency, which component added which\n"
-    "names in which pass.\n"
+    "side that were not reached and the set that was. A count follows, then\n"
+    "whether the join of the components is lossless (the chase: for a lossy\n"
+    "join, the final tableau), and the verdict. --trace shows, under each\n"
+    "dependency, which component added which names in which pass, and under the\n"
+    "join line the steps of the chase.\n"
     "\n"
     "--repair writes, instead of the report, INPUT as an input file again with\n"
     "the components to add so that no dependency is lost, after INPUT's own;\n"
     "fdpreserve judges that file \"Fuggosegorzo\".\n"
     "\n"
-    "Exit status: 0 when all are preserved (with --repair: nothing was added),\n"
-    "1 when some are lost (components were added), 2 on trouble.\n";
+    "Exit status, about preservation only: 0 when all are preserved (with\n"
+    "--repair: nothing was added), 1 when some are lost (components were\n"
+    "added), 2 on trouble.\n";
 
 struct Request {
   bool trace = false;

@@ -10,7 +10,7 @@ namespace fdp {
 
 // `args` is argv, the program name first. Returns 0 when every dependence is
 // preserved, 1 when some are lost, 2 on trouble (an unreadable input, misuse,
-// a report that could not be written).
+// a report that could not be written); the join does not change it.
 int fdexplain_main(std::span<const char* const> args, std::ostream& out, std::ostream& err);
 
 }  // namespace fdp

@@ -129,4 +129,13 @@ void Cover::keep(TokenClosure& closure) {
   }
 }
 
+std::vector<std::uint32_t> cover_members(const Cover& cover) {
+  std::vector<std::uint32_t> members;
+  for (const std::uint32_t g : cover.kept()) {
+    members.insert(members.end(), cover.members(g).begin(), cover.members(g).end());
+  }
+  std::sort(members.begin(), members.end());
+  return members;
+}
+
 }  // namespace fdp

@@ -59,4 +59,8 @@ class Cover {
   std::vector<std::uint32_t> kept_;
 };
 
+// The members of `cover`'s kept groups, ascending: dependences that imply
+// every dependence of the store.
+std::vector<std::uint32_t> cover_members(const Cover& cover);
+
 }  // namespace fdp

@@ -117,6 +117,10 @@ class Preservation {
 
   // The cover K of the dependences (core/engine/cover.h), built on first use.
   const Cover& cover();
+  // The cover when something has built it already, else null.
+  [[nodiscard]] const Cover* built_cover() const {
+    return token_engine_ ? &token_engine_->cover : nullptr;
+  }
 
  private:
   // Step 4's closure, cover and z loop.

@@ -1,5 +1,6 @@
 #include "core/explain/explanation.h"
 
+#include "core/join/chase.h"
 #include "core/repair/repair.h"
 
 namespace fdp {
@@ -15,6 +16,13 @@ Explanation explain(const Dependence& store, const ExplainOptions& options) {
   for (std::size_t i = 0; i < count; ++i) {
     result.outcomes.push_back(test.decide(i, options.trace ? &result.traces[i] : nullptr));
     ++(result.outcomes.back().preserved ? result.counts.preserved : result.counts.lost);
+  }
+  if (options.join) {
+    // Chasing with fewer dependences that imply them all gives the same
+    // tableau; the cover is at hand when the token-list engine built it.
+    const Cover* cover = test.built_cover();
+    result.join = cover != nullptr ? chase(store, cover_members(*cover), options.trace)
+                                   : chase(store, options.trace);
   }
   if (options.repair) {
     result.repair = repair(store, result);

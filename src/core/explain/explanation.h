@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "core/engine/preservation.h"
+#include "core/join/join_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
 
 struct ExplainOptions {
-  // Record, for every dependence, the steps that grew Z (the literal loop's).
+  // Record, for every dependence, the steps that grew Z (the literal loop's),
+  // and the steps of the join's chase.
   bool trace = false;
   // Find the components to add so that nothing is lost (core/repair/).
   bool repair = false;
+  // Test whether the join is lossless (core/join/); off only to measure
+  // what the test costs.
+  bool join = true;
 };
 
 // The components to add so that every dependence is preserved, in order;
@@ -39,6 +44,9 @@ struct Explanation {
   // With ExplainOptions::trace, the steps of each dependence; else empty.
   std::vector<std::vector<Growth>> traces;
   ExplainCounts counts;
+  // Whether the join of the components is lossless, with its witness; its
+  // steps only with ExplainOptions::trace.
+  JoinResult join;
   // With ExplainOptions::repair.
   std::optional<Repair> repair;
 
@@ -46,7 +54,7 @@ struct Explanation {
   [[nodiscard]] bool preserved() const { return counts.lost == 0; }
 };
 
-// Decides every dependence of `store` on its own.
+// Decides every dependence of `store` on its own, and the join.
 Explanation explain(const Dependence& store, const ExplainOptions& options);
 
 }  // namespace fdp

@@ -37,6 +37,61 @@ void write_outcome(TextSink& out, const Dependence& store, std::size_t i, const 
   out << '\n';
 }
 
+void write_chase_steps(TextSink& out, const Dependence& store,
+                       const std::vector<ChaseStep>& steps) {
+  for (const ChaseStep& step : steps) {
+    out << '\t';
+    write_dependence(out, store, step.dependence);
+    out << ": rows " << step.first + 1 << " and " << step.second + 1 << " agree on ";
+    write_ids(out, store.names(), step.agreed);
+    out << '\n';
+  }
+}
+
+void write_symbol(TextSink& out, std::uint32_t symbol) {
+  out << '\t';
+  if (symbol == kDistinguished) {
+    out << 'a';
+  } else {
+    out << 'b' << std::size_t{symbol};
+  }
+}
+
+void write_tableau(TextSink& out, const Dependence& store, const JoinResult& join) {
+  const Tableau& tableau = join.tableau;
+  out << "\trow";
+  for (const NameId id : tableau.columns) {
+    out << '\t' << store.names().name(id);
+  }
+  out << '\n';
+  for (std::size_t row = 0; row < tableau.rows; ++row) {
+    out << '\t' << row + 1;
+    for (std::size_t place = 0; place < tableau.columns.size(); ++place) {
+      write_symbol(out, tableau.symbol(row, place));
+    }
+    out << '\n';
+  }
+  out << "\tjoined";
+  for (const std::uint32_t symbol : join.joined) {
+    write_symbol(out, symbol);
+  }
+  out << '\n';
+}
+
+void write_join(TextSink& out, const Dependence& store, const JoinResult& join) {
+  if (join.lossless) {
+    out << "join: lossless\tcomponent " << join.component + 1 << " (";
+    write_ids(out, store.names(), store.components()[join.component]);
+    out << ")\n";
+  } else {
+    out << "join: lossy\n";
+  }
+  write_chase_steps(out, store, join.steps);
+  if (!join.lossless) {
+    write_tableau(out, store, join);
+  }
+}
+
 }  // namespace
 
 void write_text_report(std::ostream& stream, const Dependence& store, const Explanation& result) {
@@ -47,9 +102,9 @@ void write_text_report(std::ostream& stream, const Dependence& store, const Expl
       write_steps(out, store, result.traces[i]);
     }
   }
-  out << '\n'
-      << result.counts.preserved << " preserved, " << result.counts.lost << " lost\n"
-      << std::string_view(verdict_text(result.preserved())) << '\n';
+  out << '\n' << result.counts.preserved << " preserved, " << result.counts.lost << " lost\n";
+  write_join(out, store, result.join);
+  out << std::string_view(verdict_text(result.preserved())) << '\n';
 }
 
 }  // namespace fdp

@@ -1,12 +1,13 @@
 #pragma once
 
 // fdexplain's text report of an Explanation: every dependence in input order,
-// then a count and the verdict.
+// then a count, the join and the verdict, which is always the last line.
 //
 //   preserved<TAB>A->B
 //   lost<TAB>A->D<TAB>missing: D<TAB>reached: A,B,C
 //
 //   1 preserved, 1 lost
+//   join: lossless<TAB>component 1 (A,B)
 //   Nem fuggosegorzo
 //
 // Dependences and name lists are written as the echo writes them, so they can
@@ -19,6 +20,28 @@
 //
 // Components are numbered from 1 in input order. The steps stop once the
 // right side lies within Z.
+//
+// The join line is "join: lossless" with the first component whose row the
+// chase made distinguished in all of R, written as the echo writes it, or
+// "join: lossy". With the trace, the chase's steps follow it, one line each,
+// in the order taken; rows are numbered like components, and the names that
+// the two rows came to agree on stand in input order, each once:
+//
+//   <TAB>B->C: rows 1 and 2 agree on C
+//
+// For a lossy join the final tableau follows (after the steps), always: a
+// header line with "row" and the column names, those of R first (each part
+// in input order), a line per row with its number and a symbol per column,
+// and the line "joined" with the row that the projections on the components
+// join to and the tableau lacks, a symbol under each name of R only. Fields
+// are separated by a tab. The distinguished symbol is "a"; the others are
+// b1, b2, ..., numbered in reading order (row by row, left to right), one
+// per class of symbols the chase made one:
+//
+//   <TAB>row<TAB>A<TAB>C<TAB>B
+//   <TAB>1<TAB>a<TAB>a<TAB>b1
+//   <TAB>2<TAB>b2<TAB>a<TAB>a
+//   <TAB>joined<TAB>a<TAB>a<TAB>a
 
 #include <ostream>
 

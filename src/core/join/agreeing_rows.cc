@@ -1,0 +1,101 @@
+#include "core/join/agreeing_rows.h"
+
+#include <algorithm>
+#include <compare>
+#include <numeric>
+#include <utility>
+
+namespace fdp {
+
+void AgreeingRows::find(SymbolClasses& classes, std::span<const NameId> columns) {
+  rows_.clear();
+  ends_.clear();
+  if (columns.size() == 1) {
+    find_in_column(classes, columns.front());
+  } else {
+    find_by_symbols(classes, columns);
+  }
+}
+
+// Keeps rows_[begin ..] as a group when it holds two rows or more, with its
+// lowest row moved to the front.
+void AgreeingRows::close_group(std::size_t begin) {
+  if (rows_.size() - begin < 2) {
+    rows_.resize(begin);
+    return;
+  }
+  const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(begin);
+  std::iter_swap(first, std::min_element(first, rows_.end()));
+  ends_.push_back(rows_.size());
+}
+
+void AgreeingRows::find_in_column(SymbolClasses& classes, NameId column) {
+  for (const std::uint32_t root : classes.column_cells(column)) {
+    if (classes.root(root) != root) {
+      continue;
+    }
+    const std::size_t begin = rows_.size();
+    std::uint32_t c = root;
+    do {
+      rows_.push_back(classes.row_of(c));
+      c = classes.next_in_class(c);
+    } while (c != root);
+    close_group(begin);
+  }
+}
+
+void AgreeingRows::find_by_symbols(SymbolClasses& classes, std::span<const NameId> columns) {
+  gather(classes, columns);
+  const std::size_t width = columns.size();
+  const auto key = [&](std::uint32_t c) {
+    return std::span<const std::uint32_t>(keys_).subspan(c * width, width);
+  };
+  order_.resize(candidates_.size());
+  std::iota(order_.begin(), order_.end(), 0U);
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const auto ka = key(a);
+    const auto kb = key(b);
+    const auto order =
+        std::lexicographical_compare_three_way(ka.begin(), ka.end(), kb.begin(), kb.end());
+    return std::is_neq(order) ? std::is_lt(order) : candidates_[a] < candidates_[b];
+  });
+  for (std::size_t at = 0; at < order_.size();) {
+    const std::size_t begin = rows_.size();
+    const auto symbols = key(order_[at]);
+    do {
+      rows_.push_back(candidates_[order_[at++]]);
+    } while (at < order_.size() && std::ranges::equal(key(order_[at]), symbols));
+    close_group(begin);
+  }
+}
+
+// The rows with made cells in all of `columns`, and their roots there,
+// starting from the column with the fewest made cells.
+void AgreeingRows::gather(SymbolClasses& classes, std::span<const NameId> columns) {
+  candidates_.clear();
+  keys_.clear();
+  const NameId pivot = *std::min_element(columns.begin(), columns.end(), [&](NameId a, NameId b) {
+    return classes.column_cells(a).size() < classes.column_cells(b).size();
+  });
+  if (classes.column_cells(pivot).size() < 2) {
+    return;
+  }
+  for (const std::uint32_t cell : classes.column_cells(pivot)) {
+    const std::uint32_t row = classes.row_of(cell);
+    const std::size_t start = keys_.size();
+    for (const NameId id : columns) {
+      const std::uint32_t c = id == pivot ? cell : classes.find_cell(row, id);
+      if (c == SymbolClasses::kNoCell) {
+        break;
+      }
+      keys_.push_back(classes.root(c));
+    }
+    if (keys_.size() - start == columns.size()) {
+      candidates_.push_back(row);
+    } else {
+      keys_.resize(start);
+    }
+  }
+}
+
+}  // namespace fdp
