@@ -8,12 +8,14 @@
 #include "cli/info_options.h"
 #include "cli/input_run.h"
 #include "core/explain/explanation.h"
+#include "core/input/input_reader.h"
 #include "core/report/text_report.h"
+#include "core/report/text_warnings.h"
 
 namespace fdp {
 namespace {
 
-constexpr std::string_view kUsage = "usage: fdexplain [--trace] INPUT\n";
+constexpr std::string_view kUsage = "usage: fdexplain [--trace] [--no-warnings] INPUT\n";
 
 constexpr std::string_view kHelp =
     "Tells which dependencies a decomposition preserves and which it loses.\n"
@@ -24,10 +26,16 @@ constexpr std::string_view kHelp =
     "follow. --trace shows, under each dependency, which component added which\n"
     "names in which pass.\n"
     "\n"
+    "Likely mistakes in the input (a dependency before the blank line, a line of\n"
+    "spaces, a name with a space around it, ...) are warned of on standard error,\n"
+    "as INPUT:LINE: warning: ...; they change neither the report nor the status.\n"
+    "--no-warnings leaves them out.\n"
+    "\n"
     "Exit status: 0 when all are preserved, 1 when some are lost, 2 on trouble.\n";
 
 struct Request {
   bool trace = false;
+  bool warnings = true;
   const char* input = nullptr;
 };
 
@@ -36,6 +44,8 @@ bool parse(std::span<const char* const> args, Request& request) {
   for (const char* arg : args.subspan(1)) {
     if (std::string_view(arg) == "--trace") {
       request.trace = true;
+    } else if (std::string_view(arg) == "--no-warnings") {
+      request.warnings = false;
     } else if (request.input == nullptr && std::string_view(arg).substr(0, 2) != "--") {
       request.input = arg;
     } else {
@@ -52,11 +62,17 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     return kExitTrouble;
   }
   bool preserved = true;
-  if (!read_and_use(in, "fdexplain", request.input, err, [&](const Dependence& store) {
-        const Explanation result = explain(store, {request.trace});
-        write_text_report(out, store, result);
-        preserved = result.preserved();
-      })) {
+  InputLines lines;
+  InputLines* const where = request.warnings ? &lines : nullptr;
+  const auto report = [&](const Dependence& store) {
+    const Explanation result = explain(store, {request.trace}, where);
+    write_text_warnings(err, request.input, result);
+    err.flush();
+    errno = 0;  // a failed warning must not be blamed on the report
+    write_text_report(out, store, result);
+    preserved = result.preserved();
+  };
+  if (!read_and_use(in, "fdexplain", request.input, err, report, where)) {
     return kExitTrouble;
   }
   out.flush();

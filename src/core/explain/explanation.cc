@@ -1,9 +1,15 @@
 #include "core/explain/explanation.h"
 
+#include "core/lint/lint.h"
+
 namespace fdp {
 
-Explanation explain(const Dependence& store, const ExplainOptions& options) {
+Explanation explain(const Dependence& store, const ExplainOptions& options,
+                    const InputLines* lines) {
   Explanation result;
+  if (lines != nullptr) {
+    result.warnings = find_warnings(store, *lines);
+  }
   const std::size_t count = store.dependence_count();
   result.outcomes.reserve(count);
   if (options.trace) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/engine/preservation.h"
+#include "core/input/input_reader.h"
+#include "core/lint/warning.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -30,12 +32,17 @@ struct Explanation {
   // With ExplainOptions::trace, the steps of each dependence; else empty.
   std::vector<std::vector<Growth>> traces;
   ExplainCounts counts;
+  // Likely mistakes in the input (core/lint/lint.h), in line order; empty
+  // when explain() was not told where the lists stood.
+  std::vector<Warning> warnings;
 
   // The verdict fdpreserve gives for the same store.
   [[nodiscard]] bool preserved() const { return counts.lost == 0; }
 };
 
-// Decides every dependence of `store` on its own.
-Explanation explain(const Dependence& store, const ExplainOptions& options);
+// Decides every dependence of `store` on its own. With `lines`, recorded
+// while `store` was read, also finds the input's warnings.
+Explanation explain(const Dependence& store, const ExplainOptions& options,
+                    const InputLines* lines = nullptr);
 
 }  // namespace fdp
