@@ -4,8 +4,9 @@
 // the real fdpreserve and the floor program (bench/floor.h) as processes on
 // the same files, the best of N runs each, taken in turns, and times the
 // engine in process against the literal list algebra. --small uses small
-// sizes for a quick smoke run; --explain also runs fdexplain. It asserts
-// nothing: the exit status is 0 unless a program failed.
+// sizes for a quick smoke run; --explain also runs fdexplain, with its
+// warnings and without. It asserts nothing: the exit status is 0 unless a
+// program failed.
 
 #include <sys/stat.h>
 
@@ -147,6 +148,7 @@ std::vector<Row> design_rows(const Options& options, const std::string& half,
                                                  floor_on(full), fdpreserve_on(full)};
   if (options.explain) {
     programs.push_back({FDP_FDEXPLAIN, full});
+    programs.push_back({FDP_FDEXPLAIN, "--no-warnings", full});
   }
   const auto runs = run_programs(options, programs);
   failed = failed || !fdpreserve_said_preserved(half) || !fdpreserve_said_preserved(full);
@@ -167,6 +169,9 @@ std::vector<Row> design_rows(const Options& options, const std::string& half,
     rows.push_back(
         at_most_row(name, "fdexplain / floor, whole process", runs[4].seconds, floor.seconds, 10,
                     seconds_text(runs[4].seconds) + " vs " + seconds_text(floor.seconds)));
+    rows.push_back(at_most_row(
+        name, "fdexplain / --no-warnings, whole process", runs[4].seconds, runs[5].seconds, 1.1,
+        seconds_text(runs[4].seconds) + " vs " + seconds_text(runs[5].seconds)));
   }
   const auto in_process = in_process_rows(options, name, half, full);
   rows.insert(rows.end(), in_process.begin(), in_process.end());

@@ -1,6 +1,6 @@
 // The whole pipeline on arbitrary bytes, in memory: read_input, write_echo,
-// check. Besides the sanitizers' own findings it stops on three broken
-// promises.
+// check, and fdexplain's warnings. Besides the sanitizers' own findings it
+// stops on four broken promises.
 //
 // 1. The echo reads back to the same lists. The echo writes each stored line
 //    as its names joined by ",", a dependence as left "->" right, and one
@@ -45,6 +45,10 @@
 //    and a dozen dependences of one-byte names: chains, cycles, repeats and
 //    empty names, every shape the fast engine must get right. Larger inputs
 //    still run check(), which must neither crash nor hang on any input.
+// 4. The warnings change nothing and are well formed: reading with the line
+//    facts recorded gives the same lists; the warnings stand in line order,
+//    at most one a kind and line, each within the input's lines, each
+//    message one non-empty line (names are shown escaped).
 
 #include <array>
 #include <cstddef>
@@ -59,6 +63,7 @@
 
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
+#include "core/lint/lint.h"
 #include "core/report/echo.h"
 #include "core/store/dependence.h"
 
@@ -133,6 +138,30 @@ bool same_lists(const fdp::Dependence& a, const fdp::Dependence& b) {
   return a.decomposition() == b.decomposition() && a.dependences() == b.dependences();
 }
 
+bool in_order(const fdp::Warning& before, const fdp::Warning& after) {
+  return before.line < after.line || (before.line == after.line && before.kind < after.kind);
+}
+
+void check_warnings(const std::string& bytes, const fdp::Dependence& store,
+                    std::size_t line_count) {
+  std::istringstream in(bytes);
+  fdp::Dependence recorded;
+  fdp::InputLines lines;
+  fdp::read_input(in, recorded, &lines);
+  require(same_lists(store, recorded), "recording the lines changes no list");
+  const std::vector<fdp::Warning> warnings = fdp::find_warnings(recorded, lines);
+  for (std::size_t k = 0; k < warnings.size(); ++k) {
+    const fdp::Warning& warning = warnings[k];
+    require(
+        warning.line >= 1 && warning.line <= warning.last_line && warning.last_line <= line_count,
+        "a warning points at lines of the input");
+    require(!warning.message.empty() && warning.message.find('\n') == std::string::npos,
+            "a warning is one non-empty line");
+    require(k == 0 || in_order(warnings[k - 1], warning),
+            "warnings in line order, at most one a kind and line");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -157,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::size_t chunk_bytes : kSmallChunks) {
     require(lines_of(bytes, chunk_bytes) == lines, "the lines do not depend on the chunk size");
   }
+  check_warnings(bytes, store, lines.size());
 
   const bool preserved = store.check();
   if (size <= kLiteralBudget) {

@@ -98,8 +98,7 @@ const std::vector<LintCase> kCases = {
     // dependencies.
     {"SpacesInComponents", "A,B\n  \nB,C\n\nA->B\n", "2" + kSpacesComponent},
     {"SpacesAsSeparator", "A,B\n \t\nA->B\n",
-     "2" + kSpacesComponent + "3: warning: component line holds '->'" + kArrow + "\n3" +
-         kNoBlank},
+     "2" + kSpacesComponent + "3: warning: component line holds '->'" + kArrow + "\n3" + kNoBlank},
     {"SpacesAmongDependencies", "A,B\n\nA->B\n   \nB->A\n", "4" + kSpacesDependency},
     {"DependencyWithoutArrow", "A,B\n\nB,C\nA->B\n", "3" + kNoArrow},
     // Empty names, by where they come from.
@@ -152,8 +151,9 @@ const std::vector<LintCase> kCases = {
     {"ComponentsAndBlankLine", "A,B\n\n", ""},
     {"Clean", "A,B\nB,C\n\nA->B\nB->C\n", ""},
     {"CleanLost", "A,C\nB,C\n\nA->B\nB->C\n", ""},
-    {"CleanWords", "student,course,grade\r\ncourse,teacher\r\n\r\n\r\nstudent,course->grade\r\n"
-                   "\r\ncourse->teacher\r\nteacher->course",
+    {"CleanWords",
+     "student,course,grade\r\ncourse,teacher\r\n\r\n\r\nstudent,course->grade\r\n"
+     "\r\ncourse->teacher\r\nteacher->course",
      ""},
     {"CleanInnerSpaces", "first name,last name\n\nfirst name->last name\n", ""},
     {"PaddedWithoutPlainName", "A, B\n\nA-> B\n", ""},

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/input/input_reader.h"
 
 namespace fdp {
 

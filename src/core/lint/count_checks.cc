@@ -31,6 +31,9 @@ class RepeatFinder {
   explicit RepeatFinder(const NameTable& names) : names_(names), stamps_(names.size(), 0) {}
 
   std::optional<std::string> operator()(Ids ids, Part part) {
+    if (ids.size() < 2) {
+      return std::nullopt;
+    }
     ++stamp_;
     for (const NameId id : ids) {
       if (stamps_[id] == stamp_) {

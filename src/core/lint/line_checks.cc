@@ -19,10 +19,9 @@ std::string arrow_run_message(std::size_t run) {
   } else if (run > 2) {
     also = ", and so do the next " + std::to_string(run - 1) + " lines";
   }
-  return "component line holds '->'" + also +
-         ": probably " + (run == 1 ? "a dependency" : "dependencies") +
-         " written before the blank line; here " + (run == 1 ? "it is a component" : "they are components") +
-         ", and '->' is part of a name";
+  return "component line holds '->'" + also + ": probably " +
+         (run == 1 ? "a dependency" : "dependencies") + " written before the blank line; here " +
+         (run == 1 ? "it is a component" : "they are components") + ", and '->' is part of a name";
 }
 
 }  // namespace

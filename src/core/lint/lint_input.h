@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "core/input/input_reader.h"
 #include "core/lint/warning.h"
@@ -92,8 +92,11 @@ void for_each_line(const LintInput& input, WarningKind kind, std::vector<Warning
       add_warning(warnings, kind, input.lines().components[c], std::move(*message));
     }
   }
+  const auto& arrowless_ones = input.lines().arrowless;
+  auto next_arrowless = arrowless_ones.begin();
   for (std::size_t i = 0; i < store.dependence_count(); ++i) {
-    const bool arrowless = input.arrowless(i);
+    const bool arrowless = next_arrowless != arrowless_ones.end() && *next_arrowless == i;
+    next_arrowless += arrowless ? 1 : 0;
     auto message = find(store.left_sides()[i], arrowless ? Part::kWholeLeft : Part::kLeft);
     if (!message && !arrowless) {
       message = find(store.right_sides()[i], Part::kRight);

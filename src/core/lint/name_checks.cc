@@ -156,9 +156,8 @@ void check_arrow_in_right_sides(const LintInput& input, std::vector<Warning>& wa
                   if (part != Part::kRight) {
                     return std::nullopt;
                   }
-                  const auto found = std::find_if(ids.begin(), ids.end(), [&](NameId id) {
-                    return input.has_arrow(id);
-                  });
+                  const auto found = std::find_if(ids.begin(), ids.end(),
+                                                  [&](NameId id) { return input.has_arrow(id); });
                   if (found == ids.end()) {
                     return std::nullopt;
                   }
