@@ -46,7 +46,9 @@
 //    empty names, every shape the fast engine must get right. Larger inputs
 //    still run check(), which must neither crash nor hang on any input.
 // 4. The warnings change nothing and are well formed: reading with the line
-//    facts recorded gives the same lists; the warnings stand in line order,
+//    facts recorded gives the same lists; the recorded lines of the lists
+//    rise and are the input's non-blank lines, all of them (every non-blank
+//    line is a list); the warnings stand in line order,
 //    at most one a kind and line, each within the input's lines, each
 //    message one non-empty line (names are shown escaped).
 
@@ -142,13 +144,36 @@ bool in_order(const fdp::Warning& before, const fdp::Warning& after) {
   return before.line < after.line || (before.line == after.line && before.kind < after.kind);
 }
 
+// The lines recorded for the lists, components first.
+std::vector<std::size_t> list_lines(const fdp::InputLines& lines) {
+  std::vector<std::size_t> numbers;
+  for (std::size_t c = 0; c < lines.components.size(); ++c) {
+    numbers.push_back(lines.components.line_of(c));
+  }
+  for (std::size_t i = 0; i < lines.dependences.size(); ++i) {
+    numbers.push_back(lines.dependences.line_of(i));
+  }
+  return numbers;
+}
+
 void check_warnings(const std::string& bytes, const fdp::Dependence& store,
-                    std::size_t line_count) {
+                    const std::vector<std::string>& input_lines) {
   std::istringstream in(bytes);
   fdp::Dependence recorded;
   fdp::InputLines lines;
   fdp::read_input(in, recorded, &lines);
   require(same_lists(store, recorded), "recording the lines changes no list");
+  std::vector<std::size_t> non_blank;
+  for (std::size_t n = 0; n < input_lines.size(); ++n) {
+    if (!input_lines[n].empty()) {
+      non_blank.push_back(n + 1);
+    }
+  }
+  require(lines.components.size() == store.components().size() &&
+              lines.dependences.size() == store.dependence_count() &&
+              list_lines(lines) == non_blank,
+          "the lists stand on the non-blank lines, in order");
+  const std::size_t line_count = input_lines.size();
   const std::vector<fdp::Warning> warnings = fdp::find_warnings(recorded, lines);
   for (std::size_t k = 0; k < warnings.size(); ++k) {
     const fdp::Warning& warning = warnings[k];
@@ -186,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::size_t chunk_bytes : kSmallChunks) {
     require(lines_of(bytes, chunk_bytes) == lines, "the lines do not depend on the chunk size");
   }
-  check_warnings(bytes, store, lines.size());
+  check_warnings(bytes, store, lines);
 
   const bool preserved = store.check();
   if (size <= kLiteralBudget) {

@@ -141,6 +141,9 @@ const std::vector<LintCase> kCases = {
     {"RightNamesInNoComponent", "A,B\n\nA->C\nB->C\nC->C\nD->A\nA->D,E,F,G\n",
      "3: warning: 'C' on the right side is" + kLost +
          "7: warning: 'D', 'E', 'F' and 1 more on the right side are" + kLost},
+    {"LinesCountBlankOnes", "\n\nA,B\n\n\nA->B\n\nB->A\n\n\n\nA->C\nB->D\n",
+     "12: warning: 'C' on the right side is" + kLost + "13: warning: 'D' on the right side is" +
+         kLost},
     {"LongOddName", "A\n\nA->" + std::string(50, 'x') + "\x01\n",
      "3: warning: '" + std::string(40, 'x') + "...' on the right side is" + kLost},
     {"ControlBytesShown", "A\n\nA->\x01\r\r\n",

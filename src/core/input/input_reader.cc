@@ -20,12 +20,12 @@ class LineRecorder {
  public:
   explicit LineRecorder(InputLines& lines) : lines_(lines) {}
   void line_read() { ++number_; }
-  void component() { lines_.components.push_back(number_); }
+  void component() { lines_.components.add(number_); }
   void dependence(std::string_view line) {
     if (line.find("->") == std::string_view::npos) {
       lines_.arrowless.push_back(lines_.dependences.size());
     }
-    lines_.dependences.push_back(number_);
+    lines_.dependences.add(number_);
   }
   void blank_after_components() { lines_.blank_after_components = true; }
 

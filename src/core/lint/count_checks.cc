@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,30 +26,51 @@ const char* place_of(Part part) {
   return "on the right side";
 }
 
-// Finds the first name a list holds twice: each list gets a stamp of its
-// own, and a name met with the current stamp is a repeat.
+// Finds the first name a list holds twice. A short list compares its names
+// pairwise; a longer one gives each name the list's stamp, and a name met
+// with the current stamp is a repeat.
 class RepeatFinder {
  public:
-  explicit RepeatFinder(const NameTable& names) : names_(names), stamps_(names.size(), 0) {}
+  explicit RepeatFinder(const NameTable& names) : names_(names) {}
 
   std::optional<std::string> operator()(Ids ids, Part part) {
-    if (ids.size() < 2) {
+    const std::optional<NameId> repeat =
+        ids.size() <= kPairwise ? pairwise_repeat(ids) : stamped_repeat(ids);
+    if (!repeat) {
       return std::nullopt;
     }
+    const auto count = static_cast<std::size_t>(std::count(ids.begin(), ids.end(), *repeat));
+    return quoted(names_.name(*repeat)) + " stands " + times(count) + " " + place_of(part) +
+           ", and counts " + times(count) + " here";
+  }
+
+ private:
+  static constexpr std::size_t kPairwise = 8;
+
+  static std::optional<NameId> pairwise_repeat(Ids ids) {
+    for (std::size_t k = 1; k < ids.size(); ++k) {
+      if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(k), ids[k]) !=
+          ids.begin() + static_cast<std::ptrdiff_t>(k)) {
+        return ids[k];
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<NameId> stamped_repeat(Ids ids) {
+    stamps_.resize(names_.size(), 0);
     ++stamp_;
     for (const NameId id : ids) {
       if (stamps_[id] == stamp_) {
-        const auto count = static_cast<std::size_t>(std::count(ids.begin(), ids.end(), id));
-        return quoted(names_.name(id)) + " stands " + times(count) + " " + place_of(part) +
-               ", and counts " + times(count) + " here";
+        return id;
       }
       stamps_[id] = stamp_;
     }
     return std::nullopt;
   }
 
- private:
   const NameTable& names_;
+  // Filled on first use.
   std::vector<std::size_t> stamps_;
   std::size_t stamp_ = 0;
 };
@@ -73,15 +96,15 @@ std::string name_list(const NameTable& names, const std::vector<NameId>& ids) {
 class UnheldNames {
  public:
   explicit UnheldNames(const LintInput& input)
-      : store_(input.store()), quiet_(store_.names().size(), false) {
+      : store_(input.store()), quiet_(store_.names().size(), 0) {
     for (std::size_t c = 0; c < store_.components().size(); ++c) {
       for (const NameId id : store_.components()[c]) {
-        quiet_[id] = true;
+        quiet_[id] = 1;
       }
     }
     // An empty name is told of as such.
     if (const auto empty = input.empty_name()) {
-      quiet_[*empty] = true;
+      quiet_[*empty] = 1;
     }
   }
 
@@ -90,7 +113,7 @@ class UnheldNames {
     std::vector<NameId> found;
     bool left_marked = false;
     for (const NameId id : store_.right_sides()[i]) {
-      if (quiet_[id]) {
+      if (quiet_[id] != 0) {
         continue;
       }
       if (!left_marked) {
@@ -99,7 +122,7 @@ class UnheldNames {
       }
       if (on_left_[id] != i + 1) {
         found.push_back(id);
-        quiet_[id] = true;
+        quiet_[id] = 1;
       }
     }
     return found;
@@ -114,7 +137,8 @@ class UnheldNames {
   }
 
   const Dependence& store_;
-  std::vector<bool> quiet_;
+  // Names held by a component or told of already: 1, else 0.
+  std::vector<std::uint8_t> quiet_;
   // Names of the left side of dependence i carry i + 1; filled on first use.
   std::vector<std::size_t> on_left_;
 };
@@ -137,11 +161,11 @@ void check_right_names_in_no_component(const LintInput& input, std::vector<Warni
       continue;
     }
     const bool one = names.size() == 1;
-    add_warning(warnings, WarningKind::kRightNameInNoComponent, input.lines().dependences[i],
-                name_list(input.store().names(), names) + " on the right side " +
-                    (one ? "is" : "are") +
-                    " in no component and not on the left side, so this dependency can only "
-                    "be lost");
+    add_warning(
+        warnings, WarningKind::kRightNameInNoComponent, input.lines().dependences.line_of(i),
+        name_list(input.store().names(), names) + " on the right side " + (one ? "is" : "are") +
+            " in no component and not on the left side, so this dependency can only "
+            "be lost");
   }
 }
 

@@ -42,8 +42,8 @@ void check_arrow_in_components(const LintInput& input, std::vector<Warning>& war
     while (end < count && component_has_arrow(input, end)) {
       ++end;
     }
-    add_warning(warnings, WarningKind::kArrowInComponent, input.lines().components[c],
-                arrow_run_message(end - c), input.lines().components[end - 1]);
+    add_warning(warnings, WarningKind::kArrowInComponent, input.lines().components.line_of(c),
+                arrow_run_message(end - c), input.lines().components.line_of(end - 1));
     c = end;
   }
 }
@@ -52,14 +52,14 @@ void check_spaces_only_lines(const LintInput& input, std::vector<Warning>& warni
   const ListStore& components = input.store().components();
   for (std::size_t c = 0; c < components.size(); ++c) {
     if (components[c].size() == 1 && input.is_spaces(components[c].front())) {
-      add_warning(warnings, WarningKind::kSpacesOnlyLine, input.lines().components[c],
+      add_warning(warnings, WarningKind::kSpacesOnlyLine, input.lines().components.line_of(c),
                   "line holds only spaces or tabs, which is not blank here: it is a component, "
                   "and the components go on");
     }
   }
   for (const std::size_t i : input.lines().arrowless) {
     if (input.spaces_only_dependence(i)) {
-      add_warning(warnings, WarningKind::kSpacesOnlyLine, input.lines().dependences[i],
+      add_warning(warnings, WarningKind::kSpacesOnlyLine, input.lines().dependences.line_of(i),
                   "line holds only spaces or tabs, which is not blank here: it is read as a "
                   "dependency whose right side is one empty name");
     }
@@ -69,7 +69,8 @@ void check_spaces_only_lines(const LintInput& input, std::vector<Warning>& warni
 void check_dependencies_without_arrow(const LintInput& input, std::vector<Warning>& warnings) {
   for (const std::size_t i : input.lines().arrowless) {
     if (!input.spaces_only_dependence(i)) {
-      add_warning(warnings, WarningKind::kDependencyWithoutArrow, input.lines().dependences[i],
+      add_warning(warnings, WarningKind::kDependencyWithoutArrow,
+                  input.lines().dependences.line_of(i),
                   "dependency line holds no '->': it reads as if it ended in '->', so its "
                   "right side is one empty name");
     }
@@ -81,7 +82,7 @@ void check_no_blank_line(const LintInput& input, std::vector<Warning>& warnings)
   if (components.empty() || input.lines().blank_after_components) {
     return;
   }
-  add_warning(warnings, WarningKind::kNoBlankLine, components.back(),
+  add_warning(warnings, WarningKind::kNoBlankLine, components.line_of(components.size() - 1),
               "no blank line ends the components: every line is a component, so there are no "
               "dependencies and the verdict is " +
                   std::string(verdict_text(true)));

@@ -89,7 +89,7 @@ void for_each_line(const LintInput& input, WarningKind kind, std::vector<Warning
   const Dependence& store = input.store();
   for (std::size_t c = 0; c < store.components().size(); ++c) {
     if (auto message = find(store.components()[c], Part::kComponent)) {
-      add_warning(warnings, kind, input.lines().components[c], std::move(*message));
+      add_warning(warnings, kind, input.lines().components.line_of(c), std::move(*message));
     }
   }
   const auto& arrowless_ones = input.lines().arrowless;
@@ -102,7 +102,7 @@ void for_each_line(const LintInput& input, WarningKind kind, std::vector<Warning
       message = find(store.right_sides()[i], Part::kRight);
     }
     if (message) {
-      add_warning(warnings, kind, input.lines().dependences[i], std::move(*message));
+      add_warning(warnings, kind, input.lines().dependences.line_of(i), std::move(*message));
     }
   }
 }

@@ -98,11 +98,11 @@ class PaddedNames {
       first_lines_.assign(input_.store().names().size(), 0);
       const Dependence& store = input_.store();
       for (std::size_t c = 0; c < store.components().size(); ++c) {
-        note(store.components()[c], input_.lines().components[c]);
+        note(store.components()[c], input_.lines().components.line_of(c));
       }
       for (std::size_t i = 0; i < store.dependence_count(); ++i) {
-        note(store.left_sides()[i], input_.lines().dependences[i]);
-        note(store.right_sides()[i], input_.lines().dependences[i]);
+        note(store.left_sides()[i], input_.lines().dependences.line_of(i));
+        note(store.right_sides()[i], input_.lines().dependences.line_of(i));
       }
     }
     return first_lines_[id];
