@@ -77,6 +77,7 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
   if (options.explain) {
     programs.push_back(fdexplain_on(full));
     programs.push_back(fdexplain_repair_on(full));
+    programs.push_back({FDP_FDEXPLAIN, "--no-warnings", full});
   }
   const auto runs = run_programs(options, programs);
   expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
@@ -96,6 +97,8 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
         time_row(name, "fdexplain / floor, whole process", runs[4].seconds, floor.seconds, 10));
     rows.push_back(time_row(name, "fdexplain --repair / floor, whole process", runs[5].seconds,
                             floor.seconds, 3));
+    rows.push_back(time_row(name, "fdexplain / --no-warnings, whole process", runs[4].seconds,
+                            runs[6].seconds, 1.1));
   }
   return rows;
 }

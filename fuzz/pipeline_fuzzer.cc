@@ -1,6 +1,6 @@
 // The whole pipeline on arbitrary bytes, in memory: read_input, write_echo,
-// check, and fdexplain's join. Besides the sanitizers' own findings it stops
-// on four broken promises.
+// check, and fdexplain's join, warnings and repair. Besides the sanitizers'
+// own findings it stops on six broken promises.
 //
 // 1. The echo reads back to the same lists. The echo writes each stored line
 //    as its names joined by ",", a dependence as left "->" right, and one
@@ -50,6 +50,14 @@
 //    pair of rows in each pass, and a pass may change a single cell, so it
 //    is steep too; 128 bytes hold the same shapes as above. Larger inputs
 //    still run chase().
+// 5. The warnings change nothing and are well formed: reading with the line
+//    facts recorded gives the same lists; the recorded lines of the lists
+//    rise and are the input's non-blank lines, all of them (every non-blank
+//    line is a list); the warnings stand in line order,
+//    at most one a kind and line, each within the input's lines, each
+//    message one non-empty line (names are shown escaped).
+// 6. The repaired input preserves every dependence, by check_literal(), on
+//    inputs of at most kLiteralBudget bytes.
 
 #include <array>
 #include <cstddef>
@@ -62,11 +70,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
 #include "core/join/chase.h"
 #include "core/join/literal_chase.h"
+#include "core/lint/lint.h"
 #include "core/report/echo.h"
+#include "core/report/repaired_input.h"
 #include "core/store/dependence.h"
 
 namespace {
@@ -140,6 +151,64 @@ bool same_lists(const fdp::Dependence& a, const fdp::Dependence& b) {
   return a.decomposition() == b.decomposition() && a.dependences() == b.dependences();
 }
 
+bool in_order(const fdp::Warning& before, const fdp::Warning& after) {
+  return before.line < after.line || (before.line == after.line && before.kind < after.kind);
+}
+
+// The lines recorded for the lists, components first.
+std::vector<std::size_t> list_lines(const fdp::InputLines& lines) {
+  std::vector<std::size_t> numbers;
+  for (std::size_t c = 0; c < lines.components.size(); ++c) {
+    numbers.push_back(lines.components.line_of(c));
+  }
+  for (std::size_t i = 0; i < lines.dependences.size(); ++i) {
+    numbers.push_back(lines.dependences.line_of(i));
+  }
+  return numbers;
+}
+
+void check_warnings(const std::string& bytes, const fdp::Dependence& store,
+                    const std::vector<std::string>& input_lines) {
+  std::istringstream in(bytes);
+  fdp::Dependence recorded;
+  fdp::InputLines lines;
+  fdp::read_input(in, recorded, &lines);
+  require(same_lists(store, recorded), "recording the lines changes no list");
+  std::vector<std::size_t> non_blank;
+  for (std::size_t n = 0; n < input_lines.size(); ++n) {
+    if (!input_lines[n].empty()) {
+      non_blank.push_back(n + 1);
+    }
+  }
+  require(lines.components.size() == store.components().size() &&
+              lines.dependences.size() == store.dependence_count() &&
+              list_lines(lines) == non_blank,
+          "the lists stand on the non-blank lines, in order");
+  const std::size_t line_count = input_lines.size();
+  const std::vector<fdp::Warning> warnings = fdp::find_warnings(recorded, lines);
+  for (std::size_t k = 0; k < warnings.size(); ++k) {
+    const fdp::Warning& warning = warnings[k];
+    require(
+        warning.line >= 1 && warning.line <= warning.last_line && warning.last_line <= line_count,
+        "a warning points at lines of the input");
+    require(!warning.message.empty() && warning.message.find('\n') == std::string::npos,
+            "a warning is one non-empty line");
+    require(k == 0 || in_order(warnings[k - 1], warning),
+            "warnings in line order, at most one a kind and line");
+  }
+}
+
+bool repaired_preserves(const fdp::Dependence& store) {
+  fdp::ExplainOptions options;
+  options.repair = true;
+  const fdp::Explanation result = fdp::explain(store, options);
+  std::ostringstream out;
+  fdp::write_repaired_input(out, store, *result.repair);
+  fdp::Dependence fixed;
+  read_text(out.str(), fixed);
+  return fixed.check_literal();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -164,12 +233,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::size_t chunk_bytes : kSmallChunks) {
     require(lines_of(bytes, chunk_bytes) == lines, "the lines do not depend on the chunk size");
   }
+  check_warnings(bytes, store, lines);
 
   const bool preserved = store.check();
   const fdp::JoinResult join = fdp::chase(store, false);
   if (size <= kLiteralBudget) {
     require(preserved == store.check_literal(), "check() agrees with check_literal()");
     require(join == fdp::literal_chase(store), "chase() agrees with literal_chase()");
+    require(repaired_preserves(store), "the repaired input preserves every dependence");
   }
   return 0;
 }

@@ -1,9 +1,12 @@
 // fdexplain as a process: the report on standard output, the statuses 0, 1
-// and 2, and the same verdict as fdpreserve.
+// and 2, the same verdict as fdpreserve, and the warnings on standard error,
+// which change neither.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "process.h"
 
@@ -13,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExplain = FDP_FDEXPLAIN;
-const std::string kUsage = "usage: fdexplain [--trace | --repair] INPUT\n";
+const std::string kUsage = "usage: fdexplain [--trace | --repair] [--no-warnings] INPUT\n";
 
 TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   const TempDir dir;
@@ -81,6 +84,7 @@ TEST(FdexplainCli, TroubleIsStatusTwo) {
 
   const std::vector<std::vector<std::string>> misuses = {{},
                                                          {"--trace"},
+                                                         {"--no-warnings"},
                                                          {input, input},
                                                          {"--verbose", input},
                                                          {"--help", input},
@@ -92,6 +96,73 @@ TEST(FdexplainCli, TroubleIsStatusTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, kUsage);
   }
+}
+
+// A padded name, a second arrow and the name it makes, which no component
+// holds: the warnings name the path as given, and only standard error differs.
+TEST(FdexplainCli, WarningsOnStandardErrorChangeNothingElse) {
+  const TempDir dir;
+  const std::string input = dir.path("typos.txt");
+  write_file(input, "A, B\nB,C\n\nA->B\nB->C->D\n");
+  const std::string warnings =
+      input + ":1: warning: name ' B' begins with a space, so it is not the name 'B' on line 2\n" +
+      input +
+      ":5: warning: right side holds '->': only the first '->' divides a line, so 'C->D' is one "
+      "name here\n" +
+      input +
+      ":5: warning: 'C->D' on the right side is in no component and not on the left side, so "
+      "this dependency can only be lost\n";
+  for (const bool trace : {false, true}) {
+    SCOPED_TRACE(trace ? "--trace" : "no trace");
+    std::vector<std::string> args{input};
+    if (trace) {
+      args.emplace_back("--trace");
+    }
+    const auto warned = run_process(kExplain, args);
+    EXPECT_EQ(warned.err, warnings);
+    EXPECT_EQ(warned.status, 1);
+    std::vector<std::string> before = args;
+    before.insert(before.begin(), "--no-warnings");
+    std::vector<std::string> after = args;
+    after.emplace_back("--no-warnings");
+    for (const auto& quiet : {before, after}) {
+      const auto silent = run_process(kExplain, quiet);
+      EXPECT_EQ(silent.err, "");
+      EXPECT_EQ(silent.out, warned.out);
+      EXPECT_EQ(silent.status, warned.status);
+    }
+  }
+
+  // fdpreserve says nothing new on the same input.
+  const auto preserve = run_process(FDP_FDPRESERVE, {input, dir.path("out.txt")});
+  EXPECT_EQ(preserve.status, 0);
+  EXPECT_EQ(preserve.out, "");
+  EXPECT_EQ(preserve.err, "");
+
+  // A report that cannot be written is trouble after the warnings.
+  const auto full = run_process(kExplain, {input}, "/dev/full");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.err, warnings + "fdexplain: cannot write the report: No space left on device\n");
+}
+
+// Without a blank line there is nothing to check: status 0 with the warning.
+TEST(FdexplainCli, NoBlankLineWarnsAndStaysPreserved) {
+  const TempDir dir;
+  const std::string input = dir.path("one_block.txt");
+  write_file(input, "A,B\nA->B\n");
+  const auto run = run_process(kExplain, {input});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "\n0 preserved, 0 lost\njoin: lossy\n"
+            "\trow\tA\tB\tA->B\n\t1\ta\ta\tb1\n\t2\tb2\tb3\ta\n\tjoined\ta\ta\ta\n"
+            "Fuggosegorzo\n");
+  EXPECT_EQ(run.err,
+            input +
+                ":2: warning: component line holds '->': probably a dependency written before the "
+                "blank line; here it is a component, and '->' is part of a name\n" +
+                input +
+                ":2: warning: no blank line ends the components: every line is a component, so "
+                "there are no dependencies and the verdict is Fuggosegorzo\n");
 }
 
 TEST(FdexplainCli, HelpAndVersion) {
@@ -149,6 +220,7 @@ TEST(FdexplainCli, AgreesWithFdpreserveOnTheExamples) {
     ASSERT_GE(explained.out.size(), verdict.size());
     EXPECT_EQ(explained.out.substr(explained.out.size() - verdict.size()), verdict);
     EXPECT_EQ(explained.status, verdict == "Fuggosegorzo\n" ? 0 : 1);
+    EXPECT_EQ(explained.err, "");  // no example warns
   }
 }
 

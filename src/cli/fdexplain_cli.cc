@@ -8,13 +8,15 @@
 #include "cli/info_options.h"
 #include "cli/input_run.h"
 #include "core/explain/explanation.h"
+#include "core/input/input_reader.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_report.h"
+#include "core/report/text_warnings.h"
 
 namespace fdp {
 namespace {
 
-constexpr std::string_view kUsage = "usage: fdexplain [--trace | --repair] INPUT\n";
+constexpr std::string_view kUsage = "usage: fdexplain [--trace | --repair] [--no-warnings] INPUT\n";
 
 constexpr std::string_view kHelp =
     "Tells which dependencies a decomposition preserves and which it loses.\n"
@@ -27,6 +29,11 @@ constexpr std::string_view kHelp =
     "dependency, which component added which names in which pass, and under the\n"
     "join line the steps of the chase.\n"
     "\n"
+    "Likely mistakes in the input (a dependency before the blank line, a line of\n"
+    "spaces, a name with a space around it, ...) are warned of on standard error,\n"
+    "as INPUT:LINE: warning: ...; they change neither the report nor the status.\n"
+    "--no-warnings leaves them out.\n"
+    "\n"
     "--repair writes, instead of the report, INPUT as an input file again with\n"
     "the components to add so that no dependency is lost, after INPUT's own;\n"
     "fdpreserve judges that file \"Fuggosegorzo\".\n"
@@ -38,6 +45,7 @@ constexpr std::string_view kHelp =
 struct Request {
   bool trace = false;
   bool repair = false;
+  bool warnings = true;
   const char* input = nullptr;
 };
 
@@ -48,6 +56,8 @@ bool parse(std::span<const char* const> args, Request& request) {
       request.trace = true;
     } else if (std::string_view(arg) == "--repair") {
       request.repair = true;
+    } else if (std::string_view(arg) == "--no-warnings") {
+      request.warnings = false;
     } else if (request.input == nullptr && std::string_view(arg).substr(0, 2) != "--") {
       request.input = arg;
     } else {
@@ -65,15 +75,24 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     return kExitTrouble;
   }
   bool preserved = true;
-  if (!read_and_use(in, "fdexplain", request.input, err, [&](const Dependence& store) {
-        const Explanation result = explain(store, {request.trace, request.repair});
-        if (request.repair) {
-          write_repaired_input(out, store, *result.repair);
-        } else {
-          write_text_report(out, store, result);
-        }
-        preserved = result.preserved();
-      })) {
+  InputLines lines;
+  InputLines* const where = request.warnings ? &lines : nullptr;
+  const auto report = [&](const Dependence& store) {
+    ExplainOptions options;
+    options.trace = request.trace;
+    options.repair = request.repair;
+    const Explanation result = explain(store, options, where);
+    write_text_warnings(err, request.input, result);
+    err.flush();
+    errno = 0;  // a failed warning must not be blamed on the report
+    if (request.repair) {
+      write_repaired_input(out, store, *result.repair);
+    } else {
+      write_text_report(out, store, result);
+    }
+    preserved = result.preserved();
+  };
+  if (!read_and_use(in, "fdexplain", request.input, err, report, where)) {
     return kExitTrouble;
   }
   out.flush();

@@ -20,11 +20,12 @@ void report_trouble(std::ostream& errors, std::string_view program, std::string_
 }
 
 bool read_and_use(std::ifstream& in, std::string_view program, const char* input_path,
-                  std::ostream& errors, const std::function<void(const Dependence&)>& use) {
+                  std::ostream& errors, const std::function<void(const Dependence&)>& use,
+                  InputLines* lines) {
   try {
     Dependence store;
     errno = 0;
-    const bool read_whole = read_input(in, store);
+    const bool read_whole = read_input(in, store, lines);
     const int read_error = errno;
     in.close();
     if (!read_whole) {

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "core/input/input_reader.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -25,8 +26,10 @@ void report_trouble(std::ostream& errors, std::string_view program, std::string_
 // Reads all of `in`, closes it and, only when the whole input was read, calls
 // `use(store)`. Returns true when `use` completed; false after reporting the
 // failure as from `program` on `input_path`. errno is cleared before `use`, so
-// the caller can read a write error from it afterwards.
+// the caller can read a write error from it afterwards. With `lines` (empty),
+// the reading also records there where each list stood.
 bool read_and_use(std::ifstream& in, std::string_view program, const char* input_path,
-                  std::ostream& errors, const std::function<void(const Dependence&)>& use);
+                  std::ostream& errors, const std::function<void(const Dependence&)>& use,
+                  InputLines* lines = nullptr);
 
 }  // namespace fdp

@@ -1,12 +1,17 @@
 #include "core/explain/explanation.h"
 
 #include "core/join/chase.h"
+#include "core/lint/lint.h"
 #include "core/repair/repair.h"
 
 namespace fdp {
 
-Explanation explain(const Dependence& store, const ExplainOptions& options) {
+Explanation explain(const Dependence& store, const ExplainOptions& options,
+                    const InputLines* lines) {
   Explanation result;
+  if (lines != nullptr) {
+    result.warnings = find_warnings(store, *lines);
+  }
   const std::size_t count = store.dependence_count();
   result.outcomes.reserve(count);
   if (options.trace) {

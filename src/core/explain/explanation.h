@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/engine/preservation.h"
+#include "core/input/input_reader.h"
 #include "core/join/join_result.h"
+#include "core/lint/warning.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -49,12 +51,17 @@ struct Explanation {
   JoinResult join;
   // With ExplainOptions::repair.
   std::optional<Repair> repair;
+  // Likely mistakes in the input (core/lint/lint.h), in line order; empty
+  // when explain() was not told where the lists stood.
+  std::vector<Warning> warnings;
 
   // The verdict fdpreserve gives for the same store.
   [[nodiscard]] bool preserved() const { return counts.lost == 0; }
 };
 
-// Decides every dependence of `store` on its own, and the join.
-Explanation explain(const Dependence& store, const ExplainOptions& options);
+// Decides every dependence of `store` on its own, and the join. With
+// `lines`, recorded while `store` was read, also finds the input's warnings.
+Explanation explain(const Dependence& store, const ExplainOptions& options,
+                    const InputLines* lines = nullptr);
 
 }  // namespace fdp

@@ -7,6 +7,7 @@
 
 #include <istream>
 
+#include "core/input/input_lines.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -15,7 +16,10 @@ namespace fdp {
 // read until then is kept. Returns true when `in` was read to its end, false
 // when a read failed on the way (the stream's badbit, as a failing disk
 // leaves it): then the store holds only a part of the input and no verdict
-// may be reported over it.
-bool read_input(std::istream& in, Dependence& store);
+// may be reported over it. With `lines`, which must be empty, also records
+// where each list stood (input_lines.h), at the cost of a count and a compare
+// a line and one search for "->" a dependence line; the store is the same
+// either way.
+bool read_input(std::istream& in, Dependence& store, InputLines* lines = nullptr);
 
 }  // namespace fdp

@@ -1,0 +1,184 @@
+// fdexplain's warnings as the exact text written to standard error: one small
+// input per warning and per combination that matters, and clean inputs that
+// must give none. Each input's store, echo and report are the same whether the
+// lines were recorded or not.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/explain/explanation.h"
+#include "core/input/input_reader.h"
+#include "core/report/echo.h"
+#include "core/report/text_report.h"
+#include "core/report/text_warnings.h"
+
+namespace fdp {
+namespace {
+
+struct LintCase {
+  const char* name;
+  std::string input;
+  std::string warnings;  // without the "in.txt:" before each line
+};
+
+// "in.txt:" before each line of `lines`.
+std::string in_file(const std::string& lines) {
+  std::string text;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    text += "in.txt:" + line + '\n';
+  }
+  return text;
+}
+
+struct Faces {
+  std::string warnings;
+  std::string echo;
+  std::string report;
+};
+
+Faces run(const std::string& input, bool with_lines) {
+  std::istringstream in(input);
+  Dependence store;
+  InputLines lines;
+  EXPECT_TRUE(read_input(in, store, with_lines ? &lines : nullptr));
+  const Explanation result = explain(store, {true}, with_lines ? &lines : nullptr);
+  std::ostringstream warnings;
+  write_text_warnings(warnings, "in.txt", result);
+  std::ostringstream echo;
+  write_echo(echo, store);
+  std::ostringstream report;
+  write_text_report(report, store, result);
+  return {warnings.str(), echo.str(), report.str()};
+}
+
+const std::string kArrow =
+    ": probably a dependency written before the blank line; here it is a component, and '->' "
+    "is part of a name";
+const std::string kArrows =
+    ": probably dependencies written before the blank line; here they are components, and '->' "
+    "is part of a name";
+const std::string kNoBlank =
+    ": warning: no blank line ends the components: every line is a component, so there are no "
+    "dependencies and the verdict is Fuggosegorzo\n";
+const std::string kSpacesComponent =
+    ": warning: line holds only spaces or tabs, which is not blank here: it is a component, and "
+    "the components go on\n";
+const std::string kSpacesDependency =
+    ": warning: line holds only spaces or tabs, which is not blank here: it is read as a "
+    "dependency whose right side is one empty name\n";
+const std::string kNoArrow =
+    ": warning: dependency line holds no '->': it reads as if it ended in '->', so its right "
+    "side is one empty name\n";
+const std::string kLost =
+    " in no component and not on the left side, so this dependency can only be lost\n";
+
+std::string empty_from(const std::string& cause) {
+  return ": warning: empty name from " + cause + ": here it is a name like any other\n";
+}
+
+const std::vector<LintCase> kCases = {
+    // A dependency before the blank line, alone, in runs, and with no blank
+    // line at all.
+    {"ArrowInComponent", "A,B\nB,C\nA->B\n\nB->C\n",
+     "3: warning: component line holds '->'" + kArrow + "\n"},
+    {"ArrowRunOfTwo", "A,B\nA->B\nB->A\n\nA->B\n",
+     "2: warning: component line holds '->', and so does the next line" + kArrows + "\n"},
+    {"ArrowRunsApart", "A->B\nA,B\nB->A\n\nA->B\n",
+     "1: warning: component line holds '->'" + kArrow + "\n3: warning: component line holds '->'" +
+         kArrow + "\n"},
+    {"NoBlankLineAfterDependencies", "A,B\nB,C\nA->B\nB->C\nC->A\n",
+     "3: warning: component line holds '->', and so do the next 2 lines" + kArrows + "\n5" +
+         kNoBlank},
+    {"NoBlankLine", "A,B\nB,C", "2" + kNoBlank},
+    // Lines of spaces: in the components, as the meant separator, among the
+    // dependencies.
+    {"SpacesInComponents", "A,B\n  \nB,C\n\nA->B\n", "2" + kSpacesComponent},
+    {"SpacesAsSeparator", "A,B\n \t\nA->B\n",
+     "2" + kSpacesComponent + "3: warning: component line holds '->'" + kArrow + "\n3" + kNoBlank},
+    {"SpacesAmongDependencies", "A,B\n\nA->B\n   \nB->A\n", "4" + kSpacesDependency},
+    {"DependencyWithoutArrow", "A,B\n\nB,C\nA->B\n", "3" + kNoArrow},
+    // Empty names, by where they come from.
+    {"EmptyBetweenCommas", "A,,B\n\nA->B\n", "1" + empty_from("',,'")},
+    {"EmptyAtLineEnds", ",A\nA,\n\nA->A\n",
+     "1" + empty_from("a comma at the start of the line") + "2" +
+         empty_from("a comma at the end of the line")},
+    {"EmptyNextToArrow", "A\n\nA,->A\nA->,A\nA->A,\n",
+     "3" + empty_from("a comma just before '->'") + "4" + empty_from("a comma just after '->'") +
+         "5" + empty_from("a comma at the end of the line")},
+    {"EmptySides", "A\n\n->A\nA->\n->\n",
+     "3" + empty_from("the empty left side of '->'") + "4" +
+         empty_from("the empty right side of '->'") + "5" +
+         empty_from("the empty left side of '->'")},
+    {"EmptyWithoutArrow", "A,B\n\nA,\n",
+     "3" + kNoArrow + "3" + empty_from("a comma at the end of the line")},
+    // Names with spaces or tabs around them, counting leading blank lines.
+    {"PaddedName", "\n\nA, B\nB\n\n\nA->B\n",
+     "3: warning: name ' B' begins with a space, so it is not the name 'B' on line 4\n"},
+    {"PaddedRightName", "A,B\n\nA->B\t\n",
+     "3: warning: name 'B\\t' ends with a tab, so it is not the name 'B' on line 1\n"
+     "3: warning: 'B\\t' on the right side is" +
+         kLost},
+    {"PaddedBothEnds", "A,B\n\n A ->B\n",
+     "3: warning: name ' A ' begins with a space and ends with a space, so it is not the name 'A' "
+     "on line 1\n"},
+    {"PaddedCrLf", "A, B\r\nB\r\n\r\nA->B\r\n",
+     "1: warning: name ' B' begins with a space, so it is not the name 'B' on line 2\n"},
+    // A second arrow.
+    {"ArrowInRightSide", "A,B\nB,C\n\nA->B->C\n",
+     "4: warning: right side holds '->': only the first '->' divides a line, so 'B->C' is one "
+     "name here\n4: warning: 'B->C' on the right side is" +
+         kLost},
+    // Repeats in a component, a left side, a right side.
+    {"RepeatedNames", "A,B,A\n\nA,A,A->B\nA->B,B\n",
+     "1: warning: 'A' stands twice in this component, and counts twice here\n"
+     "3: warning: 'A' stands 3 times on the left side, and counts 3 times here\n"
+     "4: warning: 'B' stands twice on the right side, and counts twice here\n"},
+    // Right names no component holds: once per name, several on one line.
+    {"RightNamesInNoComponent", "A,B\n\nA->C\nB->C\nC->C\nD->A\nA->D,E,F,G\n",
+     "3: warning: 'C' on the right side is" + kLost +
+         "7: warning: 'D', 'E', 'F' and 1 more on the right side are" + kLost},
+    {"LinesCountBlankOnes", "\n\nA,B\n\n\nA->B\n\nB->A\n\n\n\nA->C\nB->D\n",
+     "12: warning: 'C' on the right side is" + kLost + "13: warning: 'D' on the right side is" +
+         kLost},
+    {"LongOddName", "A\n\nA->" + std::string(50, 'x') + "\x01\n",
+     "3: warning: '" + std::string(40, 'x') + "...' on the right side is" + kLost},
+    {"ControlBytesShown", "A\n\nA->\x01\r\r\n",
+     "3: warning: '\\x01\\r' on the right side is" + kLost},
+    // Clean inputs.
+    {"Empty", "", ""},
+    {"BlankLinesOnly", "\n\n\n", ""},
+    {"ComponentsAndBlankLine", "A,B\n\n", ""},
+    {"Clean", "A,B\nB,C\n\nA->B\nB->C\n", ""},
+    {"CleanLost", "A,C\nB,C\n\nA->B\nB->C\n", ""},
+    {"CleanWords",
+     "student,course,grade\r\ncourse,teacher\r\n\r\n\r\nstudent,course->grade\r\n"
+     "\r\ncourse->teacher\r\nteacher->course",
+     ""},
+    {"CleanInnerSpaces", "first name,last name\n\nfirst name->last name\n", ""},
+    {"PaddedWithoutPlainName", "A, B\n\nA-> B\n", ""},
+};
+
+TEST(Lint, WarningsAsWritten) {
+  for (const LintCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.input, true).warnings, in_file(c.warnings));
+  }
+}
+
+TEST(Lint, RecordingLinesChangesNothingElse) {
+  for (const LintCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Faces with = run(c.input, true);
+    const Faces without = run(c.input, false);
+    EXPECT_EQ(without.warnings, "");
+    EXPECT_EQ(with.echo, without.echo);
+    EXPECT_EQ(with.report, without.report);
+  }
+}
+
+}  // namespace
+}  // namespace fdp
