@@ -78,6 +78,7 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
     programs.push_back(fdexplain_on(full));
     programs.push_back(fdexplain_repair_on(full));
     programs.push_back({FDP_FDEXPLAIN, "--no-warnings", full});
+    programs.push_back(fdexplain_json_on(full));
   }
   const auto runs = run_programs(options, programs);
   expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
@@ -99,6 +100,8 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
                             floor.seconds, 3));
     rows.push_back(time_row(name, "fdexplain / --no-warnings, whole process", runs[4].seconds,
                             runs[6].seconds, 1.1));
+    rows.push_back(time_row(name, "fdexplain --json / floor, whole process", runs[7].seconds,
+                            floor.seconds, 4));
   }
   return rows;
 }

@@ -42,6 +42,10 @@ std::vector<std::string> fdexplain_repair_on(const std::string& input) {
   return {FDP_FDEXPLAIN, "--repair", input};
 }
 
+std::vector<std::string> fdexplain_json_on(const std::string& input) {
+  return {FDP_FDEXPLAIN, "--json", input};
+}
+
 bool fdpreserve_said_preserved(const std::string& input) {
   std::ifstream in(fdpreserve_on(input).back(), std::ios::in | std::ios::binary);
   std::string line;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExplain = FDP_FDEXPLAIN;
-const std::string kUsage = "usage: fdexplain [--trace | --repair] [--no-warnings] INPUT\n";
+const std::string kUsage = "usage: fdexplain [--trace | --repair] [--json] [--no-warnings] INPUT\n";
 
 TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   const TempDir dir;
@@ -203,6 +203,29 @@ TEST(FdexplainCli, RepairWritesAnInputThatPreserves) {
   const auto missing = run_process(kExplain, {"--repair", dir.path("missing.txt")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "Sorry, cannot find the specified file\n");
+}
+
+// --json writes one document with the same statuses; the warnings are one of
+// its fields and still go to standard error.
+TEST(FdexplainCli, JsonHoldsTheReportAndTheWarnings) {
+  const TempDir dir;
+  const std::string input = dir.path("padded.txt");
+  write_file(input, "A, B\n\nA->B\n");
+  const auto run = run_process(kExplain, {"--json", input});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind(R"({"format":"fdexplain","version":1,"components":[["A"," B"]],)", 0),
+            0U);
+  EXPECT_NE(run.out.find(R"("warnings":[{"line":1,"last_line":1,"kind":"padded-name",)"),
+            std::string::npos);
+  EXPECT_EQ(run.out.substr(run.out.size() - 31), R"(,"verdict":"Nem fuggosegorzo"})"
+                                                 "\n");
+  EXPECT_NE(run.err, "");
+  const auto quiet = run_process(kExplain, {input, "--no-warnings", "--json"});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_NE(quiet.out.find(R"("warnings":[],)"), std::string::npos);
+  EXPECT_EQ(quiet.err, "");
+  const auto fixed = run_process(kExplain, {"--json", "--repair", input});
+  EXPECT_NE(fixed.out.find(R"("repair":{"added":[["A","B"]]})"), std::string::npos);
 }
 
 // On every example the verdict line and the status agree with fdpreserve.

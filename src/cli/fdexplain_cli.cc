@@ -9,6 +9,7 @@
 #include "cli/input_run.h"
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
+#include "core/report/json_report.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_report.h"
 #include "core/report/text_warnings.h"
@@ -16,7 +17,8 @@
 namespace fdp {
 namespace {
 
-constexpr std::string_view kUsage = "usage: fdexplain [--trace | --repair] [--no-warnings] INPUT\n";
+constexpr std::string_view kUsage =
+    "usage: fdexplain [--trace | --repair] [--json] [--no-warnings] INPUT\n";
 
 constexpr std::string_view kHelp =
     "Tells which dependencies a decomposition preserves and which it loses.\n"
@@ -38,6 +40,9 @@ constexpr std::string_view kHelp =
     "the components to add so that no dependency is lost, after INPUT's own;\n"
     "fdpreserve judges that file \"Fuggosegorzo\".\n"
     "\n"
+    "--json writes the report as one JSON document instead (with --repair, the\n"
+    "added components are a field of it); man fdexplain describes its fields.\n"
+    "\n"
     "Exit status, about preservation only: 0 when all are preserved (with\n"
     "--repair: nothing was added), 1 when some are lost (components were\n"
     "added), 2 on trouble.\n";
@@ -45,6 +50,7 @@ constexpr std::string_view kHelp =
 struct Request {
   bool trace = false;
   bool repair = false;
+  bool json = false;
   bool warnings = true;
   const char* input = nullptr;
 };
@@ -56,6 +62,8 @@ bool parse(std::span<const char* const> args, Request& request) {
       request.trace = true;
     } else if (std::string_view(arg) == "--repair") {
       request.repair = true;
+    } else if (std::string_view(arg) == "--json") {
+      request.json = true;
     } else if (std::string_view(arg) == "--no-warnings") {
       request.warnings = false;
     } else if (request.input == nullptr && std::string_view(arg).substr(0, 2) != "--") {
@@ -85,7 +93,9 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     write_text_warnings(err, request.input, result);
     err.flush();
     errno = 0;  // a failed warning must not be blamed on the report
-    if (request.repair) {
+    if (request.json) {
+      write_json_report(out, store, result);
+    } else if (request.repair) {
       write_repaired_input(out, store, *result.repair);
     } else {
       write_text_report(out, store, result);

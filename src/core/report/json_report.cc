@@ -1,0 +1,200 @@
+#include "core/report/json_report.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/report/echo.h"
+#include "core/report/text_sink.h"
+#include "core/report/utf8.h"
+
+namespace fdp {
+namespace {
+
+std::string hex_of(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    hex += kDigits[value >> 4];
+    hex += kDigits[value & 0x0F];
+  }
+  return hex;
+}
+
+// A text as a JSON string. Names reach here only when valid UTF-8; any
+// other text (a message) would have a stray byte replaced, never rejected.
+std::string encoded(std::string_view text) {
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+class JsonWriter {
+ public:
+  JsonWriter(std::ostream& out, const Dependence& store)
+      : out_(out), store_(store), names_(store.names().size()) {}
+
+  void document(const Explanation& result) {
+    out_ << R"({"format":"fdexplain","version":1,"components":[)";
+    for (std::size_t c = 0; c < store_.components().size(); ++c) {
+      comma(c);
+      names(store_.components()[c]);
+    }
+    out_ << R"(],"dependencies":[)";
+    for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
+      comma(i);
+      dependence(i, result.outcomes[i], result.traces.empty() ? nullptr : &result.traces[i]);
+    }
+    out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
+         << result.counts.lost << R"(},"join":)";
+    join(result.join);
+    out_ << R"(,"warnings":[)";
+    for (std::size_t w = 0; w < result.warnings.size(); ++w) {
+      comma(w);
+      warning(result.warnings[w]);
+    }
+    out_ << ']';
+    if (result.repair) {
+      out_ << R"(,"repair":{"added":[)";
+      for (std::size_t c = 0; c < result.repair->added.size(); ++c) {
+        comma(c);
+        names(result.repair->added[c]);
+      }
+      out_ << "]}";
+    }
+    out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
+         << "}\n";
+  }
+
+ private:
+  void comma(std::size_t k) {
+    if (k != 0) {
+      out_ << ',';
+    }
+  }
+
+  // A name as a JSON value, encoded once.
+  std::string_view name(NameId id) {
+    std::string& value = names_[id];
+    if (value.empty()) {
+      const std::string_view bytes = store_.names().name(id);
+      value = valid_utf8(bytes) ? encoded(bytes) : R"({"hex":)" + encoded(hex_of(bytes)) + "}";
+    }
+    return value;
+  }
+
+  void names(std::span<const NameId> ids) {
+    out_ << '[';
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      comma(k);
+      out_ << name(ids[k]);
+    }
+    out_ << ']';
+  }
+
+  // Ids number names in order of first appearance: ascending is input order.
+  void names_in_input_order(std::vector<NameId> ids) {
+    std::sort(ids.begin(), ids.end());
+    names(ids);
+  }
+
+  void dependence(std::size_t i, const Outcome& outcome, const std::vector<Growth>* steps) {
+    out_ << R"({"left":)";
+    names(store_.left_sides()[i]);
+    out_ << R"(,"right":)";
+    names(store_.right_sides()[i]);
+    out_ << R"(,"preserved":)" << std::string_view(outcome.preserved ? "true" : "false");
+    if (!outcome.preserved) {
+      out_ << R"(,"missing":)";
+      names_in_input_order(outcome.missing);
+      out_ << R"(,"reached":)";
+      names_in_input_order(outcome.reached);
+    }
+    if (steps != nullptr) {
+      out_ << R"(,"steps":[)";
+      for (std::size_t s = 0; s < steps->size(); ++s) {
+        const Growth& step = (*steps)[s];
+        comma(s);
+        out_ << R"({"pass":)" << step.pass << R"(,"component":)" << step.component + 1
+             << R"(,"added":)";
+        names_in_input_order(step.added);
+        out_ << '}';
+      }
+      out_ << ']';
+    }
+    out_ << '}';
+  }
+
+  void symbol(std::uint32_t value) {
+    if (value == kDistinguished) {
+      out_ << R"("a")";
+    } else {
+      out_ << R"("b)" << std::size_t{value} << '"';
+    }
+  }
+
+  void join(const JoinResult& join) {
+    out_ << R"({"lossless":)" << std::string_view(join.lossless ? "true" : "false");
+    if (join.lossless) {
+      out_ << R"(,"component":)" << join.component + 1;
+    }
+    if (!join.steps.empty()) {
+      out_ << R"(,"steps":[)";
+      for (std::size_t s = 0; s < join.steps.size(); ++s) {
+        const ChaseStep& step = join.steps[s];
+        comma(s);
+        out_ << R"({"dependency":)" << step.dependence + 1 << R"(,"rows":[)" << step.first + 1
+             << ',' << step.second + 1 << R"(],"agreed":)";
+        names(step.agreed);
+        out_ << '}';
+      }
+      out_ << ']';
+    }
+    if (!join.lossless) {
+      tableau(join);
+    }
+    out_ << '}';
+  }
+
+  void tableau(const JoinResult& join) {
+    const Tableau& tableau = join.tableau;
+    out_ << R"(,"tableau":{"columns":)";
+    names(tableau.columns);
+    out_ << R"(,"r_columns":)" << tableau.r_columns << R"(,"rows":[)";
+    for (std::size_t row = 0; row < tableau.rows; ++row) {
+      comma(row);
+      out_ << '[';
+      for (std::size_t column = 0; column < tableau.columns.size(); ++column) {
+        comma(column);
+        symbol(tableau.symbol(row, column));
+      }
+      out_ << ']';
+    }
+    out_ << R"(]},"joined":[)";
+    for (std::size_t column = 0; column < join.joined.size(); ++column) {
+      comma(column);
+      symbol(join.joined[column]);
+    }
+    out_ << ']';
+  }
+
+  void warning(const Warning& warning) {
+    out_ << R"({"line":)" << warning.line << R"(,"last_line":)" << warning.last_line
+         << R"(,"kind":)" << std::string_view(encoded(kind_name(warning.kind))) << R"(,"message":)"
+         << std::string_view(encoded(warning.message)) << '}';
+  }
+
+  TextSink out_;
+  const Dependence& store_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace
+
+void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result) {
+  JsonWriter(out, store).document(result);
+}
+
+}  // namespace fdp

@@ -1,0 +1,45 @@
+#pragma once
+
+// fdexplain's report as one JSON document, for scripts: everything the text
+// report says, as fields. Version 1; a field's meaning never changes, new
+// fields may be added. man/fdexplain.1 describes every field.
+//
+//   {"format": "fdexplain", "version": 1,
+//    "components": [NAMES, ...],
+//    "dependencies": [{"left": NAMES, "right": NAMES, "preserved": true}, ...
+//                     {"left": ..., "right": ..., "preserved": false,
+//                      "missing": NAMES, "reached": NAMES}, ...],
+//    "counts": {"preserved": N, "lost": N},
+//    "join": {"lossless": true, "component": N}
+//         or {"lossless": false, "tableau": {"columns": NAMES, "r_columns": N,
+//             "rows": [[SYMBOL, ...], ...]}, "joined": [SYMBOL, ...]},
+//    "warnings": [{"line": N, "last_line": N, "kind": KIND, "message": TEXT}, ...],
+//    "verdict": "Fuggosegorzo" or "Nem fuggosegorzo"}
+//
+// With the trace, each dependence has "steps": [{"pass": N, "component": N,
+// "added": NAMES}, ...] and the join has "steps": [{"dependency": N,
+// "rows": [N, N], "agreed": NAMES}, ...]; with the repair, "repair":
+// {"added": [NAMES, ...]} follows "warnings". Components, rows and
+// dependences are numbered from 1 in input order, as in the text report;
+// SYMBOL is "a" or "b1", "b2", ... as there.
+//
+// NAMES is an array of names, in the order the text report writes them. A
+// name that is valid UTF-8 is a JSON string; any other is an object
+// {"hex": "..."} holding its bytes as lower-case hexadecimal, two digits a
+// byte, so that a reader gets every name's exact bytes back.
+//
+// Every string is encoded by nlohmann::json; the document's structure is
+// streamed around them, each name encoded once, so that a report of
+// millions of lists costs about what the text report does.
+
+#include <ostream>
+
+#include "core/explain/explanation.h"
+#include "core/store/dependence.h"
+
+namespace fdp {
+
+// Writes the document for `result`, which was computed for `store`.
+void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result);
+
+}  // namespace fdp
