@@ -9,6 +9,7 @@ namespace fdp {
 Explanation explain(const Dependence& store, const ExplainOptions& options,
                     const InputLines* lines) {
   Explanation result;
+  result.traced = options.trace;
   if (lines != nullptr) {
     result.warnings = find_warnings(store, *lines);
   }

@@ -45,6 +45,8 @@ struct Explanation {
   std::vector<Outcome> outcomes;
   // With ExplainOptions::trace, the steps of each dependence; else empty.
   std::vector<std::vector<Growth>> traces;
+  // Whether the steps were asked for (ExplainOptions::trace).
+  bool traced = false;
   ExplainCounts counts;
   // Whether the join of the components is lossless, with its witness; its
   // steps only with ExplainOptions::trace.

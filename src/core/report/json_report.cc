@@ -45,11 +45,11 @@ class JsonWriter {
     out_ << R"(],"dependencies":[)";
     for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
       comma(i);
-      dependence(i, result.outcomes[i], result.traces.empty() ? nullptr : &result.traces[i]);
+      dependence(i, result.outcomes[i], result.traced ? &result.traces[i] : nullptr);
     }
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
-    join(result.join);
+    join(result.join, result.traced);
     out_ << R"(,"warnings":[)";
     for (std::size_t w = 0; w < result.warnings.size(); ++w) {
       comma(w);
@@ -135,12 +135,12 @@ class JsonWriter {
     }
   }
 
-  void join(const JoinResult& join) {
+  void join(const JoinResult& join, bool traced) {
     out_ << R"({"lossless":)" << std::string_view(join.lossless ? "true" : "false");
     if (join.lossless) {
       out_ << R"(,"component":)" << join.component + 1;
     }
-    if (!join.steps.empty()) {
+    if (traced) {
       out_ << R"(,"steps":[)";
       for (std::size_t s = 0; s < join.steps.size(); ++s) {
         const ChaseStep& step = join.steps[s];
