@@ -1,6 +1,8 @@
 // The synthetic designs of bench/generator.h: MidSize, Path and Design.
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,22 @@ std::string design_facts(const std::string& path, const DesignCounts& counts) {
          " of those grow z through several components";
 }
 
+// The known worst family: not a target, a measured limit for the README.
+std::string path_to_end_note(const Options& options, std::size_t n) {
+  const std::string half = write_input(
+      options, "path_to_end_half", [&](std::ostream& out) { write_path_to_end(out, n / 2); });
+  const std::string full =
+      write_input(options, "path_to_end", [&](std::ostream& out) { write_path_to_end(out, n); });
+  const auto runs = run_programs(options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full)});
+  expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
+  std::ostringstream note;
+  note << std::fixed << std::setprecision(2) << "PathToEnd_" << n
+       << " (limit, quadratic): fdpreserve / floor " << runs[2].seconds / runs[0].seconds
+       << ", time at " << n << " / at " << n / 2 << " attributes "
+       << runs[2].seconds / runs[1].seconds << " (" << seconds_text(runs[2].seconds) << ")";
+  return note.str();
+}
+
 }  // namespace
 
 std::vector<Row> design_rows(const Options& options, std::vector<std::string>& notes) {
@@ -152,6 +170,7 @@ std::vector<Row> design_rows(const Options& options, std::vector<std::string>& n
   const std::string full =
       write_input(options, "design", [&](std::ostream& out) { counts = write_design(out, shape); });
   notes.push_back(design_facts(full, counts));
+  notes.push_back(path_to_end_note(options, options.small ? 400 : 4000));
 
   std::vector<Row> rows{midsize_row(options, midsize), path_row(options, path, sizes.path)};
   for (auto& part : {process_rows(options, half, full, sizes.design),

@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::cerr
-        << "usage: fdgen design|midsize|path|synthesized|split|wide|chain SIZE OUTPUT [SEED]\n";
+        << "usage: fdgen design|midsize|path|path_to_end|synthesized|split|wide|chain SIZE OUTPUT [SEED]\n";
     return 2;
   }
   const std::string_view kind = argv[1];
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   mined.seed = shape.seed;
   if (kind == "path" && size >= 2) {
     fdp::bench::write_path(out, size);
+  } else if (kind == "path_to_end" && size >= 2) {
+    fdp::bench::write_path_to_end(out, size);
   } else if (kind == "chain" && size >= 2) {
     fdp::bench::write_chain(out, size);
   } else if (kind == "synthesized" || kind == "split" || kind == "wide") {

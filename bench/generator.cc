@@ -206,4 +206,17 @@ void write_path(std::ostream& out, std::size_t attributes) {
   out << "a0->a" << attributes - 1 << '\n';
 }
 
+void write_path_to_end(std::ostream& out, std::size_t attributes) {
+  for (std::size_t i = 0; i + 1 < attributes; ++i) {
+    out << 'a' << i << ",a" << i + 1 << '\n';
+  }
+  out << '\n';
+  for (std::size_t i = 0; i + 1 < attributes; ++i) {
+    out << 'a' << i << "->a" << i + 1 << '\n';
+  }
+  for (std::size_t i = 0; i + 2 < attributes; ++i) {
+    out << 'a' << i << "->a" << attributes - 1 << '\n';
+  }
+}
+
 }  // namespace fdp::bench

@@ -47,4 +47,10 @@ DesignCounts write_design(std::ostream& out, const DesignShape& shape);
 // literal loop needs a pass per step for.
 void write_path(std::ostream& out, std::size_t attributes);
 
+// The worst family the fast test knows: the path's components ai,ai+1 in
+// order, the dependences ai->ai+1 and, for every i, ai->a(n-1), each implied
+// only through the whole rest of the path, so the test of each grows z
+// through n - i components: quadratic in n.
+void write_path_to_end(std::ostream& out, std::size_t attributes);
+
 }  // namespace fdp::bench
