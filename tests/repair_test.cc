@@ -74,6 +74,9 @@ TEST(Repair, WritesTheInputWithTheAddedComponents) {
   const Dependence store = store_of_text("\nA, B\nB,C\n\n\nA->B\n\nB->C\nC\n");
   EXPECT_EQ(repaired_text(store), "A, B\nB,C\nA,B\nC,\n\nA->B\nB->C\nC->\n");
   EXPECT_EQ(repaired_text(store_of_text("")), "\n");
+  // A name that ends in CR, last on its line, keeps its CR when read again.
+  EXPECT_EQ(repaired_text(store_of_text("A,B\r\r\n\nA->B\r\r\nB\r->C\r\n")),
+            "A,B\r\r\nB\r,C\n\nA->B\r\r\nB\r->C\n");
 }
 
 // Random inputs over few names, with repeats and the empty name, most of

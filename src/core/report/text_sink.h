@@ -28,6 +28,9 @@ class TextSink {
   ~TextSink() { flush(); }
 
   TextSink& operator<<(std::string_view text) {
+    if (text.empty()) {
+      return *this;  // its data() may be null, which memcpy must not see
+    }
     if (text.size() > buffer_.size() - used_) {
       return put_large(text);
     }
