@@ -18,49 +18,48 @@ std::size_t hash_of(std::span<const Token> tokens) {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-// The groups' left sides, found by hashing the token sets: open addressing
-// with linear probing, at most half full. A group keeps the left side of its
-// first member, in that member's order.
+// The groups, found by hashing their left sides' token sets: open addressing
+// with linear probing, at most half full. A group is known by its first
+// member, whose left side (in that member's order) stands for the group's.
 class LeftSides {
  public:
-  LeftSides(ListStore& lefts, std::size_t tokens)
-      : lefts_(lefts), slots_(1024, 0), in_left_(tokens) {}
+  LeftSides(const TokenSets& tokens, std::vector<std::uint32_t>& firsts)
+      : tokens_(tokens), firsts_(firsts), slots_(1024, 0), in_left_(tokens.token_count()) {}
 
-  // The group of `left`, made when new.
-  std::uint32_t group_of(std::span<const Token> left) {
+  // The group of dependence i, made when its left side is new.
+  std::uint32_t group_of(std::uint32_t i) {
+    const std::span<const Token> left = tokens_.left(i);
     in_left_.clear();
     for (const Token t : left) {
       in_left_.insert(t);
     }
     std::size_t slot = hash_of(left) & (slots_.size() - 1);
     for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
-      if (same_set(lefts_[slots_[slot] - 1], left.size())) {
+      if (same_set(tokens_.left(firsts_[slots_[slot] - 1]), left.size())) {
         return slots_[slot] - 1;
       }
     }
-    for (const Token t : left) {
-      lefts_.push(t);
-    }
-    lefts_.close_list();
-    slots_[slot] = static_cast<std::uint32_t>(lefts_.size());
-    if (2 * lefts_.size() > slots_.size()) {
+    firsts_.push_back(i);
+    slots_[slot] = static_cast<std::uint32_t>(firsts_.size());
+    if (2 * firsts_.size() > slots_.size()) {
       grow();
     }
-    return static_cast<std::uint32_t>(lefts_.size() - 1);
+    return static_cast<std::uint32_t>(firsts_.size() - 1);
   }
 
  private:
   // Whether `other` holds exactly the `size` tokens in in_left_; no list
   // holds a token twice.
   [[nodiscard]] bool same_set(std::span<const Token> other, std::size_t size) const {
-    return other.size() == size && std::all_of(other.begin(), other.end(),
-                                               [this](Token t) { return in_left_.contains(t); });
+    return other.size() == size && std::all_of(other.begin(), other.end(), [this](Token t) {
+             return in_left_.contains(t);
+           });
   }
 
   void grow() {
     slots_.assign(slots_.size() * 2, 0);
-    for (std::size_t g = 0; g < lefts_.size(); ++g) {
-      std::size_t slot = hash_of(lefts_[g]) & (slots_.size() - 1);
+    for (std::size_t g = 0; g < firsts_.size(); ++g) {
+      std::size_t slot = hash_of(tokens_.left(firsts_[g])) & (slots_.size() - 1);
       while (slots_[slot] != 0) {
         slot = (slot + 1) & (slots_.size() - 1);
       }
@@ -68,34 +67,40 @@ class LeftSides {
     }
   }
 
-  ListStore& lefts_;
+  const TokenSets& tokens_;
+  std::vector<std::uint32_t>& firsts_;
   std::vector<std::uint32_t> slots_;  // group + 1; 0 is empty
   StampSet in_left_;
 };
 
 }  // namespace
 
-Cover::Cover(const TokenSets& tokens, TokenClosure& closure) {
-  group(tokens);
-  unite_rights(tokens);
+Cover::Cover(const TokenSets& tokens, TokenClosure& closure) : tokens_(tokens) {
+  group();
+  unite_rights();
   keep(closure);
 }
 
-void Cover::group(const TokenSets& tokens) {
-  LeftSides sides(lefts_, tokens.token_count());
-  std::vector<std::uint32_t> group_of(tokens.dependence_count());
-  for (std::size_t i = 0; i < tokens.dependence_count(); ++i) {
-    group_of[i] = sides.group_of(tokens.left(i));
+void Cover::group() {
+  std::vector<std::uint32_t> firsts;
+  std::vector<std::uint32_t> group_of(tokens_.dependence_count());
+  {
+    LeftSides sides(tokens_, firsts);
+    for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+      group_of[i] = sides.group_of(static_cast<std::uint32_t>(i));
+    }
   }
+  group_count_ = firsts.size();
+  std::vector<std::uint32_t>().swap(firsts);
   list_members(group_of);
 }
 
 void Cover::list_members(const std::vector<std::uint32_t>& group_of) {
-  member_ends_.assign(lefts_.size() + 1, 0);
+  member_ends_.assign(group_count_ + 1, 0);
   for (const std::uint32_t g : group_of) {
     ++member_ends_[g + 1];
   }
-  for (std::size_t g = 0; g < lefts_.size(); ++g) {
+  for (std::size_t g = 0; g < group_count_; ++g) {
     member_ends_[g + 1] += member_ends_[g];
   }
   members_.resize(group_of.size());
@@ -105,23 +110,28 @@ void Cover::list_members(const std::vector<std::uint32_t>& group_of) {
   }
 }
 
-void Cover::unite_rights(const TokenSets& tokens) {
-  StampSet seen(tokens.token_count());
-  for (std::size_t g = 0; g < lefts_.size(); ++g) {
+void Cover::unite_rights() {
+  StampSet seen(tokens_.token_count());
+  merged_.assign(group_count_, kOwnRight);
+  for (std::size_t g = 0; g < group_count_; ++g) {
+    if (members(g).size() == 1) {
+      continue;
+    }
     seen.clear();
     for (const std::uint32_t i : members(g)) {
-      for (const Token t : tokens.right(i)) {
+      for (const Token t : tokens_.right(i)) {
         if (seen.insert(t)) {
           rights_.push(t);
         }
       }
     }
     rights_.close_list();
+    merged_[g] = static_cast<std::uint32_t>(rights_.size() - 1);
   }
 }
 
 void Cover::keep(TokenClosure& closure) {
-  for (std::size_t g = 0; g < lefts_.size(); ++g) {
+  for (std::size_t g = 0; g < group_count_; ++g) {
     if (!closure.reach(left(g), right(g)).complete) {
       closure.add_rule(left(g), right(g));
       kept_.push_back(static_cast<std::uint32_t>(g));

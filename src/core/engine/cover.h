@@ -14,8 +14,9 @@
 // Cost: hashing each left side once (with a hash that ignores the order of
 // its tokens), then one closure per group (TokenClosure::reach, stopping once
 // Y is reached), so many dependences with one left side cost one closure
-// between them. Memory: the groups' left and right sides (at most the
-// input's lists) and 8 bytes a dependence.
+// between them. Memory: 4 bytes a dependence and 12 a group, plus the united
+// right sides of groups of several members (at most the input's right
+// sides); while grouping, 8 bytes more a dependence.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,13 +33,18 @@ class Cover {
  public:
   // Groups the dependences of `tokens` and adds the kept groups' rules to
   // `closure`, which must have no rules yet and room for one per group.
+  // `tokens` must outlive this object.
   Cover(const TokenSets& tokens, TokenClosure& closure);
 
-  [[nodiscard]] std::size_t group_count() const { return lefts_.size(); }
+  [[nodiscard]] std::size_t group_count() const { return group_count_; }
   // Group g's left side (its first member's) and the union of its members'
   // right sides.
-  [[nodiscard]] std::span<const Token> left(std::size_t g) const { return lefts_[g]; }
-  [[nodiscard]] std::span<const Token> right(std::size_t g) const { return rights_[g]; }
+  [[nodiscard]] std::span<const Token> left(std::size_t g) const {
+    return tokens_.left(members(g).front());
+  }
+  [[nodiscard]] std::span<const Token> right(std::size_t g) const {
+    return merged_[g] == kOwnRight ? tokens_.right(members(g).front()) : rights_[merged_[g]];
+  }
   // Group g's dependences, ascending.
   [[nodiscard]] std::span<const std::uint32_t> members(std::size_t g) const {
     return {members_.data() + member_ends_[g], member_ends_[g + 1] - member_ends_[g]};
@@ -47,13 +53,20 @@ class Cover {
   [[nodiscard]] std::span<const std::uint32_t> kept() const { return kept_; }
 
  private:
-  void group(const TokenSets& tokens);
+  // A group of one member has that member's right side.
+  static constexpr std::uint32_t kOwnRight = static_cast<std::uint32_t>(-1);
+
+  void group();
   void list_members(const std::vector<std::uint32_t>& group_of);
-  void unite_rights(const TokenSets& tokens);
+  void unite_rights();
   void keep(TokenClosure& closure);
 
-  ListStore lefts_;
+  const TokenSets& tokens_;
+  std::size_t group_count_ = 0;
+  // The united right sides of the groups of several members, and where each
+  // group's stands.
   ListStore rights_;
+  std::vector<std::uint32_t> merged_;
   std::vector<std::size_t> member_ends_;
   std::vector<std::uint32_t> members_;
   std::vector<std::uint32_t> kept_;

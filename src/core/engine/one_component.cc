@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::size_t kMostMaskedComponents = 64;
 
+// Whether the count decides: many components and many tokens.
 bool counts(const TokenSets& tokens, const MaskSets* masks) {
   return tokens.component_count() > kMostMaskedComponents && masks == nullptr;
 }
@@ -18,10 +19,17 @@ OneComponent::OneComponent(const TokenSets& tokens, const MaskSets* masks)
       masks_(masks),
       in_union_(counts(tokens, masks) ? tokens.token_count() : 0),
       holds_(counts(tokens, masks) ? tokens.component_count() : 0) {
-  if (tokens.component_count() <= kMostMaskedComponents) {
+  const std::size_t components = tokens.component_count();
+  if (components <= kMostMaskedComponents / 2) {
+    narrow_holders_.assign(components == 0 ? 0 : tokens.token_count(), 0);
+  } else if (components <= kMostMaskedComponents) {
     holder_masks_.assign(tokens.token_count(), 0);
-    for (std::size_t c = 0; c < tokens.component_count(); ++c) {
-      for (const Token t : tokens.component(c)) {
+  }
+  for (std::size_t c = 0; c < components && components <= kMostMaskedComponents; ++c) {
+    for (const Token t : tokens.component(c)) {
+      if (components <= kMostMaskedComponents / 2) {
+        narrow_holders_[t] |= std::uint32_t{1} << c;
+      } else {
         holder_masks_[t] |= Mask{1} << c;
       }
     }
@@ -29,20 +37,25 @@ OneComponent::OneComponent(const TokenSets& tokens, const MaskSets* masks)
 }
 
 bool OneComponent::holds(std::size_t i) {
-  if (!holder_masks_.empty() || tokens_.component_count() == 0) {
-    return holds_by_holder_masks(i);
+  const std::size_t components = tokens_.component_count();
+  if (components == 0) {
+    return false;
+  }
+  if (components <= kMostMaskedComponents / 2) {
+    return holds_by_holders(i, narrow_holders_);
+  }
+  if (components <= kMostMaskedComponents) {
+    return holds_by_holders(i, holder_masks_);
   }
   return masks_ != nullptr ? holds_by_token_masks(i) : holds_by_count(i);
 }
 
-bool OneComponent::holds_by_holder_masks(std::size_t i) const {
-  if (holder_masks_.empty()) {
-    return false;  // no components at all
-  }
-  Mask common = ~Mask{0};
+template <typename Holders>
+bool OneComponent::holds_by_holders(std::size_t i, const std::vector<Holders>& holders) const {
+  auto common = static_cast<Holders>(~Holders{0});
   for (const auto side : {tokens_.left(i), tokens_.right(i)}) {
     for (const Token t : side) {
-      common &= holder_masks_[t];
+      common &= holders[t];
     }
   }
   return common != 0;

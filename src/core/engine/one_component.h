@@ -14,7 +14,8 @@
 //   by the fewest, each tested with one word operation;
 // - else: a count, over the components of every token of X ∪ Y, of the
 //   tokens each holds: O(|X| + |Y| + the components of those tokens).
-// The masks take 8 bytes a token, built in O(component names).
+// The masks take 4 bytes a token (8 past 32 components), built in
+// O(component names).
 
 #include <cstddef>
 #include <cstdint>
@@ -36,13 +37,17 @@ class OneComponent {
   bool holds(std::size_t i);
 
  private:
-  bool holds_by_holder_masks(std::size_t i) const;
+  template <typename Holders>
+  bool holds_by_holders(std::size_t i, const std::vector<Holders>& holders) const;
   bool holds_by_token_masks(std::size_t i) const;
   bool holds_by_count(std::size_t i);
 
   const TokenSets& tokens_;
   const MaskSets* masks_;
-  // For each token, the components that hold it, when there are at most 64.
+  // For each token, the components that hold it, when there are at most 64:
+  // in 32 bits when there are at most 32, so as to take no more memory than
+  // the count.
+  std::vector<std::uint32_t> narrow_holders_;
   std::vector<Mask> holder_masks_;
   // Scratch for the count.
   StampSet in_union_;
