@@ -135,11 +135,12 @@ std::string design_facts(const std::string& path, const DesignCounts& counts) {
 
 // The known worst family: not a target, a measured limit for the README.
 std::string path_to_end_note(const Options& options, std::size_t n) {
-  const std::string half = write_input(
-      options, "path_to_end_half", [&](std::ostream& out) { write_path_to_end(out, n / 2); });
+  const std::string half = write_input(options, "path_to_end_half",
+                                       [&](std::ostream& out) { write_path_to_end(out, n / 2); });
   const std::string full =
       write_input(options, "path_to_end", [&](std::ostream& out) { write_path_to_end(out, n); });
-  const auto runs = run_programs(options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full)});
+  const auto runs =
+      run_programs(options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full)});
   expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
   std::ostringstream note;
   note << std::fixed << std::setprecision(2) << "PathToEnd_" << n

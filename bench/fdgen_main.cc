@@ -15,8 +15,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr
-        << "usage: fdgen design|midsize|path|path_to_end|synthesized|split|wide|chain SIZE OUTPUT [SEED]\n";
+    std::cerr << "usage: fdgen design|midsize|path|path_to_end|synthesized|split|wide|chain SIZE "
+                 "OUTPUT [SEED]\n";
     return 2;
   }
   const std::string_view kind = argv[1];

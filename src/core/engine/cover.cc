@@ -51,9 +51,8 @@ class LeftSides {
   // Whether `other` holds exactly the `size` tokens in in_left_; no list
   // holds a token twice.
   [[nodiscard]] bool same_set(std::span<const Token> other, std::size_t size) const {
-    return other.size() == size && std::all_of(other.begin(), other.end(), [this](Token t) {
-             return in_left_.contains(t);
-           });
+    return other.size() == size && std::all_of(other.begin(), other.end(),
+                                               [this](Token t) { return in_left_.contains(t); });
   }
 
   void grow() {
