@@ -63,12 +63,14 @@ void read_and_explain(const std::string& path, bool join) {
 
 std::vector<Row> in_process_rows(const Options& options, const std::string& name,
                                  const std::string& half, const std::string& full) {
-  const auto best =
-      best_in_turns(options.runs, {[&] { read_and_check(half); }, [&] { read_and_check(full); },
-                                   [&] { read_and_decide_each(full); },
-                                   [&] { expect(load(full).dependence_count() > 0); }});
+  const auto best = best_in_turns(
+      options.runs,
+      {[&] { read_and_check(half); }, [&] { read_and_check(full); },
+       [&] { read_and_decide_each(full); }, [&] { expect(load(full).dependence_count() > 0); },
+       [&] { read_and_explain(full, false); }, [&] { read_and_explain(full, true); }});
   return {time_row(name, "read + check, in process, 2x size", best[1], best[0], 2.2),
-          time_row(name, "read + decide each / read, in process", best[2], best[3], 10)};
+          time_row(name, "read + decide each / read, in process", best[2], best[3], 10),
+          time_row(name, "explain with join / without, in process", best[5], best[4], 1.3)};
 }
 
 std::vector<Row> process_rows(const Options& options, const std::string& half,
