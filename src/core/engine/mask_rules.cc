@@ -65,9 +65,9 @@ void MaskRules::within(Mask set, std::vector<std::uint32_t>& rules) const {
   }
 }
 
-Mask MaskRules::close(Mask start, Mask target) {
-  Mask reached = start;
-  if ((target & ~reached) == 0 || left_.empty()) {
+Mask MaskRules::close(Mask from, Mask enough) {
+  Mask reached = from;
+  if ((enough & ~reached) == 0 || left_.empty()) {
     return reached;
   }
   // Bits past the last rule count as fired, so they never fire.
@@ -75,7 +75,7 @@ Mask MaskRules::close(Mask start, Mask target) {
   if (const std::size_t used = left_.size() % 64; used != 0) {
     fired_.back() = ~Mask{0} << used;
   }
-  while (sweep(reached, target) && (target & ~reached) != 0) {
+  while (sweep(reached, enough) && (enough & ~reached) != 0) {
   }
   return reached;
 }

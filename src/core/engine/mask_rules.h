@@ -36,9 +36,9 @@ class MaskRules {
   // anything.
   void add(Mask left, Mask right);
 
-  // The closure of `start`, or, once it holds all of `target`, some subset of
-  // the closure that holds `start` and `target`.
-  Mask close(Mask start, Mask target = ~Mask{0});
+  // The closure of `from`, or, once it holds all of `enough`, some subset of
+  // the closure that holds `from` and `enough`.
+  Mask close(Mask from, Mask enough = ~Mask{0});
 
   [[nodiscard]] std::size_t size() const { return left_.size(); }
   [[nodiscard]] Mask left(std::size_t rule) const { return left_[rule]; }

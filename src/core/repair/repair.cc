@@ -173,14 +173,15 @@ class Repairer {
       if (!active_[c]) {
         continue;
       }
-      const std::vector<Token> names(growth_.tokens_of(c).begin(), growth_.tokens_of(c).end());
-      for (auto t = names.rbegin(); t != names.rend(); ++t) {
+      // Last name first.
+      const std::vector<Token> names(growth_.tokens_of(c).rbegin(), growth_.tokens_of(c).rend());
+      for (const Token name : names) {
         const std::vector<Token> before(growth_.tokens_of(c).begin(), growth_.tokens_of(c).end());
-        if (before.size() <= 2 || !last_copy(before, *t)) {
+        if (before.size() <= 2 || !last_copy(before, name)) {
           continue;
         }
         std::vector<Token> kept = before;
-        std::erase(kept, *t);
+        std::erase(kept, name);
         growth_.shrink(c, std::move(kept));
         if (!still_preserved_without(c)) {
           growth_.shrink(c, before);

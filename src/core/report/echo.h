@@ -30,7 +30,7 @@ void write_dependence(TextSink& out, const Dependence& store, std::size_t i);
 // The echo of the whole store: the components one per line, an empty line,
 // the dependences one per line, an empty line. Streams from the store without
 // copying its lists.
-void write_echo(std::ostream& out, const Dependence& store);
+void write_echo(std::ostream& stream, const Dependence& store);
 
 // The verdict line's text: "Fuggosegorzo" or "Nem fuggosegorzo".
 const char* verdict_text(bool preserved);

@@ -16,6 +16,6 @@
 
 namespace fdp {
 
-void write_repaired_input(std::ostream& out, const Dependence& store, const Repair& repair);
+void write_repaired_input(std::ostream& stream, const Dependence& store, const Repair& repair);
 
 }  // namespace fdp

@@ -51,6 +51,6 @@
 namespace fdp {
 
 // Writes the report of `result`, which was computed for `store`.
-void write_text_report(std::ostream& out, const Dependence& store, const Explanation& result);
+void write_text_report(std::ostream& stream, const Dependence& store, const Explanation& result);
 
 }  // namespace fdp
