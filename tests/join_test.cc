@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/explain/explanation.h"
 #include "core/join/chase.h"
 #include "core/join/literal_chase.h"
+#include "core/join/lossless_probe.h"
 #include "core/store/dependence.h"
 #include "random_inputs.h"
 #include "verdict_cases.h"
@@ -169,6 +171,31 @@ TEST(Join, VerdictCasesAgreeWithTheLiteralChase) {
   for (const auto& c : testing::verdict_cases()) {
     SCOPED_TRACE(c.name);
     expect_matches_literal(store_of(c.components, c.dependences));
+  }
+}
+
+// The probe answers where distinguished symbols alone complete a row, names
+// the first row whose closure holds R even when another completes first,
+// and stays silent where only other symbols can decide.
+TEST(Join, ProbeAnswersOnlyWhatItCanShow) {
+  struct ProbeCase {
+    const char* name;
+    std::vector<std::string> components;
+    std::vector<std::string> dependences;
+    std::optional<std::size_t> component;
+  };
+  const std::vector<ProbeCase> cases = {
+      {"chain through the third", {"A,B", "C,D", "B,C"}, {"B->C", "C->D"}, 0},
+      {"complete at the start, an earlier row named", {"A,B", "A,B,C"}, {"A->C"}, 0},
+      {"only a dependence-only name links them", {"A,B", "B,C"}, {"B->D", "D->C"}, std::nullopt},
+      {"lossy", {"A,B", "B,C"}, {"A->B"}, std::nullopt},
+  };
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Dependence store = store_of(c.components, c.dependences);
+    std::vector<std::uint32_t> all(store.dependence_count());
+    std::iota(all.begin(), all.end(), 0U);
+    EXPECT_EQ(probe_lossless(store, ChaseRules(store, all)), c.component);
   }
 }
 

@@ -4,11 +4,14 @@
 #include <deque>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/join/agreeing_rows.h"
 #include "core/join/chase_rules.h"
+#include "core/join/lossless_probe.h"
 #include "core/join/symbol_classes.h"
 
 namespace fdp {
@@ -18,9 +21,9 @@ constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 class Chaser {
  public:
-  Chaser(const Dependence& store, std::span<const std::uint32_t> chased, bool record_steps)
+  Chaser(const Dependence& store, ChaseRules rules, bool record_steps)
       : store_(store),
-        rules_(store, chased),
+        rules_(std::move(rules)),
         classes_(store.components().size(), store.names().size()),
         record_steps_(record_steps),
         queued_(rules_.size(), 0),
@@ -194,7 +197,18 @@ JoinResult chase(const Dependence& store, bool record_steps) {
 
 JoinResult chase(const Dependence& store, std::span<const std::uint32_t> chased,
                  bool record_steps) {
-  return Chaser(store, chased, record_steps).run();
+  ChaseRules rules(store, chased);
+  // Without steps to show, a verdict of lossless needs no tableau: the probe
+  // finds it, and names the same row, at a fraction of the cost.
+  if (!record_steps) {
+    if (const std::optional<std::size_t> component = probe_lossless(store, rules)) {
+      JoinResult result;
+      result.lossless = true;
+      result.component = *component;
+      return result;
+    }
+  }
+  return Chaser(store, std::move(rules), record_steps).run();
 }
 
 }  // namespace fdp

@@ -23,6 +23,10 @@
 // sets (ChaseRules). The chase always runs to the fixpoint, so every row is
 // checked and the result names the first complete row whatever the order.
 //
+// Without steps to record, chase() first asks lossless_probe
+// (core/join/lossless_probe.h), which answers most lossless joins of small
+// schemas without a tableau; the chase below runs when it cannot tell.
+//
 // Cost: O(N log N) to set up, N being the names of the components and of
 // the chased dependences. Applying a many-name X->Y costs O(k |X| + k log k)
 // for the k made cells in the sparsest column of X, plus its unions; it is
