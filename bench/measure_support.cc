@@ -46,6 +46,10 @@ std::vector<std::string> fdexplain_json_on(const std::string& input) {
   return {FDP_FDEXPLAIN, "--json", input};
 }
 
+std::vector<std::string> fdexplain_trace_on(const std::string& input) {
+  return {FDP_FDEXPLAIN, "--trace", input};
+}
+
 bool fdpreserve_said_preserved(const std::string& input) {
   std::ifstream in(fdpreserve_on(input).back(), std::ios::in | std::ios::binary);
   std::string line;

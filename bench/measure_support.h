@@ -36,6 +36,7 @@ std::vector<std::string> fdpreserve_on(const std::string& input);
 std::vector<std::string> fdexplain_on(const std::string& input);
 std::vector<std::string> fdexplain_repair_on(const std::string& input);
 std::vector<std::string> fdexplain_json_on(const std::string& input);
+std::vector<std::string> fdexplain_trace_on(const std::string& input);
 
 // Whether fdpreserve's output for `input` ends in "Fuggosegorzo"; run first.
 bool fdpreserve_said_preserved(const std::string& input);

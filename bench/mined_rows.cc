@@ -1,6 +1,8 @@
 // Dependency sets as profiling tools mine them (bench/mined.h): Synthesized,
 // Wide, Split and Chain, each program against the floor, whole process.
 
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ Row repair_row(const Options& options, const std::string& path) {
                   runs[0].seconds, 200);
 }
 
+// With --trace the chase runs in full, for the steps, on all 740 rows: not a
+// target, a measured limit for the README.
+std::string traced_join_note(const Options& options, const std::string& path) {
+  const auto runs =
+      run_programs(options, {floor_on(path), fdexplain_on(path), fdexplain_trace_on(path)});
+  std::ostringstream note;
+  note << std::fixed << std::setprecision(2)
+       << "Synthesized (limit, the chase in full): fdexplain --trace / floor "
+       << runs[2].seconds / runs[0].seconds << ", without --trace "
+       << runs[1].seconds / runs[0].seconds << " (" << seconds_text(runs[2].seconds) << ")";
+  return note.str();
+}
+
 std::vector<Row> chain_rows(const Options& options, std::size_t dependences) {
   const std::string half = write_input(
       options, "chain_half", [&](std::ostream& out) { write_chain(out, dependences / 4 + 1); });
@@ -90,6 +105,7 @@ std::vector<Row> mined_rows(const Options& options, std::vector<std::string>& no
         std::vector<Row>{repair_row(options, split)}, chain_rows(options, sizes.chain)}) {
     rows.insert(rows.end(), part.begin(), part.end());
   }
+  notes.push_back(traced_join_note(options, synthesized));
   expect(fdpreserve_said_preserved(synthesized) && fdpreserve_said_preserved(wide) &&
          !fdpreserve_said_preserved(split));
   return rows;
