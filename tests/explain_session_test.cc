@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,27 @@ std::vector<std::string> traces_of(const std::string& report) {
   return traces;
 }
 
+// The digest holds the JSON report's fields for the lost dependences (all
+// of them, for inputs with fewer than kListedLost), the counts, the join and
+// the verdict.
+void expect_digest_of(web::ExplainSession& session) {
+  const auto full = nlohmann::json::parse(session.json_report());
+  const auto digest = nlohmann::json::parse(session.digest());
+  auto lost = nlohmann::json::array();
+  for (std::size_t i = 0; i < full["dependencies"].size(); ++i) {
+    const auto& dependency = full["dependencies"][i];
+    if (!dependency["preserved"].get<bool>()) {
+      lost.push_back({{"dependency", i + 1},
+                      {"missing", dependency["missing"]},
+                      {"reached", dependency["reached"]}});
+    }
+  }
+  EXPECT_EQ(digest["lost"], lost);
+  for (const char* field : {"counts", "join", "verdict"}) {
+    EXPECT_EQ(digest[field], full[field]) << field;
+  }
+}
+
 // Runs fdexplain on `path` in each of its modes and holds the session on the
 // file's bytes, named by the same path, to every result.
 void expect_same_as_fdexplain(const fs::path& path) {
@@ -55,6 +77,7 @@ void expect_same_as_fdexplain(const fs::path& path) {
   EXPECT_EQ(session.text_report(), plain.out);
   EXPECT_EQ(session.errors(), plain.err);
   EXPECT_EQ(session.json_report(), run_process(kExplain, {"--json", path.string()}).out);
+  expect_digest_of(session);
 
   const std::vector<std::string> traces =
       traces_of(run_process(kExplain, {"--trace", path.string()}).out);
@@ -103,6 +126,25 @@ TEST(ExplainSession, GivesWhatFdexplainWritesOnRandomInputs) {
     write_file(path, text_of(random.next()));
     expect_same_as_fdexplain(path);
   }
+}
+
+// However many are lost, the digest lists the first kListedLost of them.
+TEST(ExplainSession, DigestListsTheFirstLostDependencies) {
+  std::string input = "A,B\n\n";
+  const std::size_t lost = web::ExplainSession::kListedLost + 100;
+  for (std::size_t i = 0; i < lost; ++i) {
+    input.append("A->C").append(std::to_string(i)).append("\n");
+  }
+  input += "A->B\n";
+  web::ExplainSession session(input, "many");
+  const auto digest = nlohmann::json::parse(session.digest());
+  ASSERT_EQ(digest["lost"].size(), web::ExplainSession::kListedLost);
+  EXPECT_EQ(digest["lost"].back()["dependency"], web::ExplainSession::kListedLost);
+  const std::string last =
+      std::string("C").append(std::to_string(web::ExplainSession::kListedLost - 1));
+  EXPECT_EQ(digest["lost"].back()["missing"], nlohmann::json::array({last}));
+  EXPECT_EQ(digest["counts"]["lost"], lost);
+  EXPECT_EQ(digest["counts"]["preserved"], 1);
 }
 
 // The page lists the added components on their own: they are the lines the

@@ -45,6 +45,10 @@ async function waitForRun(page, before, timeout = 120000) {
 async function openFile(page, file) {
   const before = await runsOf(page);
   const control = await page.$('#file');
+  // Choosing the file that is chosen already would fire no change event.
+  await control.evaluate((input) => {
+    input.value = '';
+  });
   await control.uploadFile(file);
   await waitForRun(page, before);
 }

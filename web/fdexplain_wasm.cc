@@ -27,6 +27,7 @@ enum Result : int {
   kRepairedInput = 4,
   kAddedComponents = 5,
   kFailure = 6,
+  kDigest = 7,
 };
 
 struct Handle {
@@ -55,6 +56,8 @@ const std::string& result_of(Handle* handle, int which) {
       return handle->session.added_components();
     case kFailure:
       return handle->failure;
+    case kDigest:
+      return handle->session.digest();
     default:
       return kNone;
   }

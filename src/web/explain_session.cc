@@ -1,7 +1,8 @@
 #include "web/explain_session.h"
 
+#include <istream>
 #include <new>
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
 
 #include "core/input/input_lines.h"
@@ -13,28 +14,34 @@
 #include "core/report/text_report.h"
 #include "core/report/text_sink.h"
 #include "core/report/text_warnings.h"
+#include "web/byte_streams.h"
 
 namespace fdp::web {
+namespace {
+
+// Runs `write` on a stream that appends to `out`.
+template <typename Write>
+void write_to(std::string& out, const Write& write) {
+  StringSink sink(out);
+  std::ostream stream(&sink);
+  write(stream);
+}
+
+}  // namespace
 
 ExplainSession::ExplainSession(std::string_view input, std::string_view input_name) {
   const std::string name(input_name);
   try {
-    // A stream over a copy: read_input reads any istream, and a copy of the
-    // input costs far less than explaining it.
-    std::istringstream in{std::string(input)};
+    ByteSource source(input);
+    std::istream in(&source);
     InputLines lines;
     read_input(in, store_, &lines);
     ExplainOptions options;
     result_ = explain(store_, options, &lines);
-    std::ostringstream warnings;
-    write_text_warnings(warnings, name, result_);
-    errors_ = std::move(warnings).str();
-    std::ostringstream text;
-    write_text_report(text, store_, result_);
-    text_ = std::move(text).str();
-    std::ostringstream json;
-    write_json_report(json, store_, result_);
-    json_ = std::move(json).str();
+    write_to(errors_, [&](std::ostream& out) { write_text_warnings(out, name, result_); });
+    write_to(text_, [&](std::ostream& out) { write_text_report(out, store_, result_); });
+    write_to(digest_,
+             [&](std::ostream& out) { write_json_digest(out, store_, result_, kListedLost); });
     status_ = result_.preserved() ? 0 : 1;
   } catch (const std::bad_alloc&) {
     errors_ = "fdexplain: not enough memory for input '" + name + "'\n";
@@ -43,11 +50,21 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
   }
   if (status_ == 2) {
     text_.clear();
-    json_.clear();
+    digest_.clear();
   }
 }
 
 ExplainSession::~ExplainSession() = default;
+
+const std::string& ExplainSession::json_report() {
+  if (!json_) {
+    json_.emplace();
+    if (status_ != 2) {
+      write_to(*json_, [&](std::ostream& out) { write_json_report(out, store_, result_); });
+    }
+  }
+  return *json_;
+}
 
 std::size_t ExplainSession::dependence_count() const {
   return status_ == 2 ? 0 : store_.dependence_count();
@@ -62,9 +79,9 @@ std::string ExplainSession::trace(std::size_t i) {
   }
   std::vector<Growth> steps;
   tracer_->decide(i, &steps);
-  std::ostringstream out;
-  write_trace_steps(out, store_, steps);
-  return std::move(out).str();
+  std::string trace;
+  write_to(trace, [&](std::ostream& out) { write_trace_steps(out, store_, steps); });
+  return trace;
 }
 
 void ExplainSession::compute_repair() {
@@ -76,18 +93,14 @@ void ExplainSession::compute_repair() {
     return;
   }
   const Repair added = repair(store_, result_);
-  std::ostringstream file;
-  write_repaired_input(file, store_, added);
-  *repaired_ = std::move(file).str();
-  std::ostringstream lines;
-  {
-    TextSink out(lines);
+  write_to(*repaired_, [&](std::ostream& out) { write_repaired_input(out, store_, added); });
+  write_to(added_, [&](std::ostream& stream) {
+    TextSink out(stream);
     for (const std::vector<NameId>& component : added.added) {
       write_ids(out, store_.names(), component);
       out << '\n';
     }
-  }
-  added_ = std::move(lines).str();
+  });
 }
 
 const std::string& ExplainSession::repaired_input() {

@@ -44,8 +44,13 @@ class ExplainSession {
   [[nodiscard]] const std::string& errors() const { return errors_; }
   // What `fdexplain INPUT` writes on standard output.
   [[nodiscard]] const std::string& text_report() const { return text_; }
-  // What `fdexplain --json INPUT` writes on standard output.
-  [[nodiscard]] const std::string& json_report() const { return json_; }
+  // The JSON digest of the result (write_json_digest), listing the first
+  // kListedLost lost dependences: what the page shows beside the text.
+  [[nodiscard]] const std::string& digest() const { return digest_; }
+  static constexpr std::size_t kListedLost = 500;
+  // What `fdexplain --json INPUT` writes on standard output. Computed on the
+  // first call: it is many times the size of the digest.
+  const std::string& json_report();
   // How many dependences the input holds (the report's first lines, one
   // each).
   [[nodiscard]] std::size_t dependence_count() const;
@@ -70,7 +75,8 @@ class ExplainSession {
   int status_ = 2;
   std::string errors_;
   std::string text_;
-  std::string json_;
+  std::string digest_;
+  std::optional<std::string> json_;
   std::optional<std::string> repaired_;
   std::string added_;
   // Built on the first trace, then kept: it costs a pass over the store.
