@@ -31,7 +31,6 @@
   let inputName = 'input';
   let textReport = null;
   let dependencyCount = 0;
-  let reportLines = [];
 
   // --- The worker -------------------------------------------------------
 
@@ -229,12 +228,11 @@
     $('tableau').tHead.replaceChildren();
     $('tableau').tBodies[0].replaceChildren();
     for (const id of ['warnings-section', 'lost-section', 'tableau-box', 'repair-download',
-                      'report-download', 'added', 'errors']) {
+                      'report-download', 'json-download', 'added', 'errors']) {
       $(id).hidden = true;
     }
     textReport = null;
     dependencyCount = 0;
-    reportLines = [];
   }
 
   let currentRun = 0;
@@ -285,14 +283,14 @@
       return;
     }
     dependencyCount = answer.count;
-    reportLines = answer.report.split('\n');
+    textReport = new Uint8Array(answer.text);
     $('verdict').textContent = answer.verdict;
     $('verdict').className = answer.status === 0 ? 'preserved' : 'lost';
     $('counts').textContent = answer.countLine;
     $('report-details').open = answer.count <= kOpenReportLines;
-    $('report').textContent = answer.report;
-    textReport = new Uint8Array(answer.text);
+    $('report').textContent = decoder.decode(textReport.subarray(0, answer.reportEnd));
     offerDownload($('report-download'), textReport, `${baseName()}.report.txt`);
+    $('json-download').hidden = false;
     renderLost(answer);
     renderJoin(answer.join);
     $('trace-number').max = String(Math.max(answer.count, 1));
@@ -395,7 +393,16 @@
     link.hidden = false;
   }
 
-  // --- On demand: a trace, the repair ----------------------------------------
+  // --- On demand: a trace, the repair, the JSON report -------------------------
+
+  // Line `number` (from 1) of the text report, decoded.
+  function reportLine(number) {
+    let at = 0;
+    for (let k = 1; k < number; ++k) {
+      at = textReport.indexOf(10, at) + 1;
+    }
+    return decoder.decode(textReport.subarray(at, textReport.indexOf(10, at)));
+  }
 
   async function showTrace(number) {
     $('trace-number').value = String(number);
@@ -414,7 +421,7 @@
         return;
       }
       $('trace').textContent = answer.trace;
-      $('trace-title').textContent = `Dependency ${number}: ${reportLines[number - 1]}` +
+      $('trace-title').textContent = `Dependency ${number}: ${reportLine(number)}` +
           (answer.trace === '' ? ' (no step: its right side lies within its left side)' : '');
       $('trace').focus();
     } catch (error) {
@@ -455,6 +462,25 @@
                     `${baseName()}.repaired.txt`);
     } catch (error) {
       $('repair-status').textContent = `No repair: ${error.message}.`;
+    } finally {
+      setBusy(false);
+    }
+  });
+
+  $('json-download').addEventListener('click', async () => {
+    setBusy(true, 'Writing the JSON report…');
+    try {
+      const answer = await ask('json');
+      if (answer.failure) {
+        $('status').textContent = `No JSON report: ${answer.failure}`;
+        return;
+      }
+      const link = document.createElement('a');
+      offerDownload(link, new Uint8Array(answer.json), `${baseName()}.json`);
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    } catch (error) {
+      $('status').textContent = `No JSON report: ${error.message}.`;
     } finally {
       setBusy(false);
     }

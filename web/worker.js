@@ -1,30 +1,61 @@
 // The page's worker. The emscripten module (createFdexplainCore) stands just
 // before this text in the same source, which the page starts from a Blob
 // URL. Messages in: {id, kind: 'explain', bytes, name}, {id, kind: 'trace',
-// number} and {id, kind: 'repair'}; each gets one message back with the same
-// id. The worker only moves bytes in and out of the core's session
+// number}, {id, kind: 'repair'} and {id, kind: 'json'}; each gets one message
+// back with the same id and kind. The worker only moves bytes in and out of the core's session
 // (web/fdexplain_wasm.cc) and picks fields out of its JSON report for the
 // page to show; every verdict, line and name comes from the core.
 'use strict';
 
 // The results of a session, numbered as in web/fdexplain_wasm.cc.
 const kTextReport = 0;
-const kJsonReport = 1;
+const kJsonReport = 1;  // for a download of fdexplain --json
 const kErrors = 2;
 const kTrace = 3;
 const kRepairedInput = 4;
 const kAddedComponents = 5;
 const kFailure = 6;
-
-// How many lost dependencies the page lists one by one; the report holds
-// every one of them.
-const kListedLost = 500;
+const kDigest = 7;
 
 const decoder = new TextDecoder('utf-8');
 const encoder = new TextEncoder();
-const ready = createFdexplainCore();
+const ready = createFdexplainCore().then((module) => {
+  warmUp(module);
+  return module;
+});
 let core = null;
 let session = 0;
+
+// The engine starts as baseline code and the browser optimises a function
+// only once it has run a while; a long first run would stay on the slow
+// code. So the worker first explains, once, two inputs of the shapes the
+// engine has two paths for (at most 64 names, and more): a few tens of
+// milliseconds while the page loads. Their results are dropped.
+function warmUp(module) {
+  for (const names of [40, 160]) {
+    let seed = 1;
+    const random = (n) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed % n;
+    };
+    const list = (size) => Array.from({length: size}, () => `n${random(names)}`).join(',');
+    const lines = Array.from({length: 30}, () => list(8));
+    lines.push('');
+    for (let i = 0; i < 4000; ++i) {
+      lines.push(`${list(1 + random(3))}->${list(1 + random(2))}`);
+    }
+    const bytes = encoder.encode(lines.join('\n') + '\n');
+    const at = module._malloc(bytes.length);
+    module.HEAPU8.set(bytes, at);
+    const name = module._malloc(1);
+    module.HEAPU8[name] = 0;
+    const handle = module._fdw_open(at, bytes.length, name);
+    module._fdw_data(handle, kJsonReport);
+    module._fdw_close(handle);
+    module._free(at);
+    module._free(name);
+  }
+}
 
 // A copy of result `which` of the current session. The pointer is taken
 // before the size and both before the heap is read: computing a result may
@@ -60,16 +91,14 @@ function nameText(name) {
 
 const namesText = (names) => names.map(nameText);
 
-// Splits the text report after its dependency lines: those lines (each with
-// its line end, as fdexplain writes them) and the rest, by lines.
-function splitReport(text, count) {
-  let end = 0;
+// The offset in `text` of the line `count` lines after the one that starts
+// at offset `from`.
+function lineEnd(text, from, count) {
+  let end = from;
   for (let k = 0; k < count; ++k) {
     end = text.indexOf(10, end) + 1;
   }
-  const rest = decoder.decode(text.subarray(end)).split('\n');
-  rest.pop();  // after the last line end
-  return {report: decoder.decode(text.subarray(0, end)), rest};
+  return end;
 }
 
 function explain(request) {
@@ -92,42 +121,45 @@ function explain(request) {
   }
   const count = core._fdw_dependence_count(session);
   const text = resultBytes(kTextReport);
-  const {report, rest} = splitReport(text, count);
-  const json = JSON.parse(decoder.decode(resultBytes(kJsonReport)));
-  // rest: the empty line, the count, the join line, the tableau, the verdict.
+  const digest = JSON.parse(decoder.decode(resultBytes(kDigest)));
+  // The lines of the listed lost dependencies, found by counting line ends.
   const lost = [];
-  const lines = report.split('\n');
-  json.dependencies.forEach((dependency, i) => {
-    if (!dependency.preserved && lost.length < kListedLost) {
-      lost.push({
-        number: i + 1,
-        line: lines[i],
-        missing: namesText(dependency.missing),
-        reached: namesText(dependency.reached),
-      });
-    }
-  });
-  const join = {lossless: json.join.lossless, line: rest[2]};
-  if (json.join.lossless) {
-    join.component = json.join.component;
+  let at = 0;
+  let line = 1;
+  for (const entry of digest.lost) {
+    at = lineEnd(text, at, entry.dependency - line);
+    line = entry.dependency;
+    lost.push({
+      number: entry.dependency,
+      line: decoder.decode(text.subarray(at, text.indexOf(10, at))),
+      missing: namesText(entry.missing),
+      reached: namesText(entry.reached),
+    });
+  }
+  // After the dependency lines: an empty line, the count, the join line,
+  // the tableau of a lossy join, and the verdict.
+  const reportEnd = lineEnd(text, at, count - line + 1);
+  const rest = decoder.decode(text.subarray(reportEnd)).split('\n');
+  const join = {lossless: digest.join.lossless, line: rest[2]};
+  if (digest.join.lossless) {
+    join.component = digest.join.component;
   } else {
-    join.columns = namesText(json.join.tableau.columns);
-    join.rColumns = json.join.tableau.r_columns;
-    join.rows = json.join.tableau.rows;
-    join.joined = json.join.joined;
+    join.columns = namesText(digest.join.tableau.columns);
+    join.rColumns = digest.join.tableau.r_columns;
+    join.rows = digest.join.tableau.rows;
+    join.joined = digest.join.joined;
   }
   return {
     status,
     errors,
-    report,
     count,
-    counts: json.counts,
+    counts: digest.counts,
     countLine: rest[1],
-    verdict: rest[rest.length - 1],
+    verdict: digest.verdict,
     lost,
     join,
-    warnings: json.warnings.map((w) => ({line: w.line, kind: w.kind, message: w.message})),
     text: text.buffer,
+    reportEnd,
   };
 }
 
@@ -146,7 +178,15 @@ function repair() {
   return {repaired: repaired.buffer, added: decoder.decode(resultBytes(kAddedComponents))};
 }
 
-const handlers = {explain, trace, repair};
+function json() {
+  if (session === 0) {
+    return {failure: 'nothing explained yet'};
+  }
+  const document = resultBytes(kJsonReport);
+  return {json: document.buffer};
+}
+
+const handlers = {explain, trace, repair, json};
 
 self.onmessage = async (event) => {
   core = await ready;
@@ -159,6 +199,7 @@ self.onmessage = async (event) => {
   }
   answer.id = request.id;
   answer.kind = request.kind;
-  const transfer = [answer.text, answer.repaired].filter((buffer) => buffer !== undefined);
+  const transfer =
+      [answer.text, answer.repaired, answer.json].filter((buffer) => buffer !== undefined);
   self.postMessage(answer, transfer);
 };
