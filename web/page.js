@@ -16,7 +16,7 @@
 
   // Inputs larger than this are not shown in the box (they are used all the
   // same), and the list of every dependency starts folded when longer.
-  const kShownInputBytes = 1 << 20;
+  const kShownInputBytes = 64 * 1024;
   const kOpenReportLines = 2000;
   // Chromium takes addresses up to 2 MB; a longer link would be cut.
   const kLongestLink = 2 * 1024 * 1024;
