@@ -277,3 +277,33 @@ test('a large input is decided in the worker while the page stays responsive', a
   assert.equal(await page.$eval('#counts', (e) => e.textContent), '100000 preserved, 0 lost');
   await page.close();
 });
+
+test('every control has a label, and at 200% zoom nothing overflows the page', async () => {
+  const page = await b.open(browser);
+  // 200% zoom of a 1280-pixel window: 640 CSS pixels across.
+  await page.setViewport({width: 640, height: 800, deviceScaleFactor: 2});
+  await b.openFile(page, path.join(examplesDir, 'university.txt'));
+  await page.click('#repair');
+  await page.waitForFunction(() => !document.getElementById('repair-download').hidden);
+  const unlabelled = await page.evaluate(() => {
+    const controls = [...document.querySelectorAll('input, textarea, select')];
+    const buttons = [...document.querySelectorAll('button, a[href]')];
+    return [
+      ...controls.filter((c) => c.labels.length === 0 && !c.getAttribute('aria-label')),
+      ...buttons.filter((c) => c.textContent.trim() === ''),
+    ].map((c) => c.outerHTML);
+  });
+  assert.deepEqual(unlabelled, []);
+  const widths = await page.evaluate(() => [document.documentElement.scrollWidth,
+                                            document.documentElement.clientWidth]);
+  assert.ok(widths[0] <= widths[1], `the page is ${widths[0]} pixels wide in ${widths[1]}`);
+
+  // Keyboard alone: Tab from the box reaches Decide, and Enter decides.
+  const before = await b.runsOf(page);
+  await page.focus('#input');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'decide');
+  await page.keyboard.press('Enter');
+  await b.waitForRun(page, before);
+  await page.close();
+});
