@@ -20,7 +20,8 @@
   const kOpenReportLines = 2000;
   // Chromium takes addresses up to 2 MB; a longer link would be cut.
   const kLongestLink = 2 * 1024 * 1024;
-  // A tableau of more cells is shown in part; the report holds it whole.
+  // Of a tableau with more cells only the first rows are shown; the report
+  // holds it whole.
   const kShownCells = 100000;
 
   const page = {runs: 0, lastRunMs: NaN};
