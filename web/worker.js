@@ -35,7 +35,7 @@ function warmUp(module) {
   for (const names of [40, 160]) {
     let seed = 1;
     const random = (n) => {
-      seed = (seed * 1103515245 + 12345) % 2147483648;
+      seed = (seed * 48271) % 2147483647;  // exact in doubles
       return seed % n;
     };
     const list = (size) => Array.from({length: size}, () => `n${random(names)}`).join(',');
@@ -50,8 +50,10 @@ function warmUp(module) {
     const name = module._malloc(1);
     module.HEAPU8[name] = 0;
     const handle = module._fdw_open(at, bytes.length, name);
-    module._fdw_data(handle, kJsonReport);
-    module._fdw_close(handle);
+    if (handle !== 0) {
+      module._fdw_data(handle, kJsonReport);
+      module._fdw_close(handle);
+    }
     module._free(at);
     module._free(name);
   }
