@@ -20,6 +20,7 @@ namespace fdp::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using std::string_literals::operator""s;
 
 const std::string kExplain = FDP_FDEXPLAIN;
 
@@ -105,7 +106,7 @@ TEST(ExplainSession, GivesWhatFdexplainWritesOnOddInputs) {
       "A, B\nB,C\n\nA->B\n",
       "A,B\r\nB,C\r\n\r\nA->C\r\nA->B\r\n",
       "A\r\r\nB,C\n\nA\r->C\nB->C\n",
-      std::string("N\0M,\xff\n\xff,Q\n\nN\0M->Q\n", 20),
+      "N\0M,\xff\n\xff,Q\n\nN\0M->Q\n"s,
       "A,B\nA->B\nB,C\n\nA->C\n",
       "\n\nA->B\n",
       "",
