@@ -1,7 +1,7 @@
 # The Debian package as a user installs it: built by CPack from the release
-# build that the README's command made, listed, checked by lintian, installed
-# with dpkg, the installed tool run and its manual page rendered, then removed
-# again so that the machine is left as it was found.
+# build that the README's command made, with the web page, listed, checked by
+# lintian, installed with dpkg, the installed tool run and its manual page
+# rendered, then removed again so that the machine is left as it was found.
 set -euo pipefail
 source .ci/lib.sh
 need dpkg-dev groff-base man-db mandoc lintian
@@ -31,6 +31,17 @@ for page in man/*.1; do
   fi
 done
 
+# The package ships the web page that 35-web.sh built (built here when it
+# is missing): the release build is configured to install it.
+page="$PWD/build-web/web/fdexplain.html"
+if [ ! -s "$page" ]; then
+  need emscripten nodejs
+  cmake --preset web
+  cmake --build build-web -j"$(nproc)"
+fi
+cmake -S . -B "$build" -DFDP_WEB_PAGE="$page" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
 rm -f "$deb"
 (cd "$build" && cpack -G DEB)
 dpkg -c "$deb"
@@ -49,6 +60,8 @@ installed=yes
 /usr/bin/fdpreserve examples/university.txt "$work/university.out"
 cmp "$work/university.out" examples/university.expected
 [ "$(/usr/bin/fdexplain --version)" = "fdexplain $version" ] || fail "fdexplain --version does not name $version"
+web_page=/usr/share/fdpreserve/web/fdexplain.html
+cmp "$web_page" "$page" || fail "$web_page is not the page build-web made"
 status=0
 /usr/bin/fdexplain examples/abc_lost.txt >"$work/explained.txt" || status=$?
 [ "$status" = 1 ] && [ "$(tail -n 1 "$work/explained.txt")" = "Nem fuggosegorzo" ] ||
@@ -67,7 +80,8 @@ grep -q '^EXIT STATUS$' "$work/page.txt" || fail "the rendered page has no EXIT 
 
 dpkg -r fdpreserve
 installed=""
-for path in /usr/bin/fdpreserve /usr/bin/fdexplain "$man_page" /usr/share/doc/fdpreserve; do
+for path in /usr/bin/fdpreserve /usr/bin/fdexplain "$man_page" /usr/share/doc/fdpreserve \
+  /usr/share/fdpreserve; do
   [ ! -e "$path" ] || fail "dpkg -r left $path behind"
 done
 echo "package $(basename "$deb"): lintian clean, installed, run, rendered and removed"

@@ -1,7 +1,6 @@
 #include "core/join/agreeing_rows.h"
 
 #include <algorithm>
-#include <compare>
 #include <numeric>
 #include <utility>
 
@@ -53,18 +52,20 @@ void AgreeingRows::find_by_symbols(SymbolClasses& classes, std::span<const NameI
   order_.resize(candidates_.size());
   std::iota(order_.begin(), order_.end(), 0U);
   std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    // Keys have one width: the first differing symbol orders them, as a
+    // lexicographic comparison does.
     const auto ka = key(a);
     const auto kb = key(b);
-    const auto order =
-        std::lexicographical_compare_three_way(ka.begin(), ka.end(), kb.begin(), kb.end());
-    return std::is_neq(order) ? std::is_lt(order) : candidates_[a] < candidates_[b];
+    const auto [at_a, at_b] = std::mismatch(ka.begin(), ka.end(), kb.begin());
+    return at_a != ka.end() ? *at_a < *at_b : candidates_[a] < candidates_[b];
   });
   for (std::size_t at = 0; at < order_.size();) {
     const std::size_t begin = rows_.size();
     const auto symbols = key(order_[at]);
     do {
       rows_.push_back(candidates_[order_[at++]]);
-    } while (at < order_.size() && std::ranges::equal(key(order_[at]), symbols));
+    } while (at < order_.size() &&
+             std::equal(symbols.begin(), symbols.end(), key(order_[at]).begin()));
     close_group(begin);
   }
 }

@@ -68,6 +68,28 @@ class JsonWriter {
          << "}\n";
   }
 
+  void digest(const Explanation& result, std::size_t listed) {
+    out_ << R"({"format":"fdexplain-digest","version":1,"lost":[)";
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < result.outcomes.size() && count < listed; ++i) {
+      const Outcome& outcome = result.outcomes[i];
+      if (outcome.preserved) {
+        continue;
+      }
+      comma(count++);
+      out_ << R"({"dependency":)" << i + 1 << R"(,"missing":)";
+      names_in_input_order(outcome.missing);
+      out_ << R"(,"reached":)";
+      names_in_input_order(outcome.reached);
+      out_ << '}';
+    }
+    out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
+         << result.counts.lost << R"(},"join":)";
+    join(result.join, false);
+    out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
+         << "}\n";
+  }
+
  private:
   void comma(std::size_t k) {
     if (k != 0) {
@@ -195,6 +217,11 @@ class JsonWriter {
 
 void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result) {
   JsonWriter(out, store).document(result);
+}
+
+void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,
+                       std::size_t listed) {
+  JsonWriter(out, store).digest(result, listed);
 }
 
 }  // namespace fdp

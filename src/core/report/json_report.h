@@ -32,6 +32,7 @@
 // streamed around them, each name encoded once, so that a report of
 // millions of lists costs about what the text report does.
 
+#include <cstddef>
 #include <ostream>
 
 #include "core/explain/explanation.h"
@@ -41,5 +42,19 @@ namespace fdp {
 
 // Writes the document for `result`, which was computed for `store`.
 void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result);
+
+// Writes the digest of `result`: the fields of the document above that a
+// page shows beside the text report, in the same encoding, without the
+// dependences that are preserved, so that it stays small however many there
+// are:
+//
+//   {"format": "fdexplain-digest", "version": 1,
+//    "lost": [{"dependency": N, "missing": NAMES, "reached": NAMES}, ...],
+//    "counts": ..., "join": ..., "verdict": ...}
+//
+// "lost" holds the first `listed` lost dependences in input order, each
+// numbered from 1 as in the report; "join" is the document's without steps.
+void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,
+                       std::size_t listed);
 
 }  // namespace fdp

@@ -107,4 +107,10 @@ void write_text_report(std::ostream& stream, const Dependence& store, const Expl
   out << std::string_view(verdict_text(result.preserved())) << '\n';
 }
 
+void write_trace_steps(std::ostream& stream, const Dependence& store,
+                       const std::vector<Growth>& steps) {
+  TextSink out(stream);
+  write_steps(out, store, steps);
+}
+
 }  // namespace fdp

@@ -44,6 +44,7 @@
 //   <TAB>joined<TAB>a<TAB>a<TAB>a
 
 #include <ostream>
+#include <vector>
 
 #include "core/explain/explanation.h"
 #include "core/store/dependence.h"
@@ -52,5 +53,10 @@ namespace fdp {
 
 // Writes the report of `result`, which was computed for `store`.
 void write_text_report(std::ostream& stream, const Dependence& store, const Explanation& result);
+
+// Writes the trace lines of one dependence, `steps`, exactly as the report
+// with the trace writes them under that dependence's line.
+void write_trace_steps(std::ostream& stream, const Dependence& store,
+                       const std::vector<Growth>& steps);
 
 }  // namespace fdp

@@ -1,0 +1,116 @@
+#include "web/explain_session.h"
+
+#include <istream>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+
+#include "core/input/input_lines.h"
+#include "core/input/input_reader.h"
+#include "core/repair/repair.h"
+#include "core/report/echo.h"
+#include "core/report/json_report.h"
+#include "core/report/repaired_input.h"
+#include "core/report/text_report.h"
+#include "core/report/text_sink.h"
+#include "core/report/text_warnings.h"
+#include "web/byte_streams.h"
+
+namespace fdp::web {
+namespace {
+
+// Runs `write` on a stream that appends to `out`.
+template <typename Write>
+void write_to(std::string& out, const Write& write) {
+  StringSink sink(out);
+  std::ostream stream(&sink);
+  write(stream);
+}
+
+}  // namespace
+
+ExplainSession::ExplainSession(std::string_view input, std::string_view input_name) {
+  const std::string name(input_name);
+  try {
+    ByteSource source(input);
+    std::istream in(&source);
+    InputLines lines;
+    read_input(in, store_, &lines);
+    ExplainOptions options;
+    result_ = explain(store_, options, &lines);
+    write_to(errors_, [&](std::ostream& out) { write_text_warnings(out, name, result_); });
+    write_to(text_, [&](std::ostream& out) { write_text_report(out, store_, result_); });
+    write_to(digest_,
+             [&](std::ostream& out) { write_json_digest(out, store_, result_, kListedLost); });
+    status_ = result_.preserved() ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    errors_ = "fdexplain: not enough memory for input '" + name + "'\n";
+  } catch (const std::length_error& error) {
+    errors_ = "fdexplain: input '" + name + "' is too large: " + error.what() + "\n";
+  }
+  if (status_ == 2) {
+    text_.clear();
+    digest_.clear();
+  }
+}
+
+ExplainSession::~ExplainSession() = default;
+
+const std::string& ExplainSession::json_report() {
+  if (!json_) {
+    json_.emplace();
+    if (status_ != 2) {
+      write_to(*json_, [&](std::ostream& out) { write_json_report(out, store_, result_); });
+    }
+  }
+  return *json_;
+}
+
+std::size_t ExplainSession::dependence_count() const {
+  return status_ == 2 ? 0 : store_.dependence_count();
+}
+
+std::string ExplainSession::trace(std::size_t i) {
+  if (i >= dependence_count()) {
+    return {};
+  }
+  if (!tracer_) {
+    tracer_ = std::make_unique<Preservation>(store_);
+  }
+  std::vector<Growth> steps;
+  tracer_->decide(i, &steps);
+  std::string trace;
+  write_to(trace, [&](std::ostream& out) { write_trace_steps(out, store_, steps); });
+  return trace;
+}
+
+void ExplainSession::compute_repair() {
+  if (repaired_) {
+    return;
+  }
+  repaired_.emplace();
+  if (status_ == 2) {
+    return;
+  }
+  const Repair added = repair(store_, result_);
+  write_to(*repaired_, [&](std::ostream& out) { write_repaired_input(out, store_, added); });
+  write_to(added_, [&](std::ostream& stream) {
+    TextSink out(stream);
+    for (const std::vector<NameId>& component : added.added) {
+      write_ids(out, store_.names(), component);
+      out << '\n';
+    }
+  });
+}
+
+const std::string& ExplainSession::repaired_input() {
+  compute_repair();
+  return *repaired_;
+}
+
+const std::string& ExplainSession::added_components() {
+  compute_repair();
+  return added_;
+}
+
+}  // namespace fdp::web
