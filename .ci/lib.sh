@@ -1,7 +1,8 @@
 # Helpers for the CI steps. Sourced, not run.
 
 # Installs the Debian packages among "$@" that are missing; runs apt-get update
-# once, the first time something is missing.
+# once, the first time something is missing. With FDP_APT_RECOMMENDS set,
+# their recommended packages come too.
 need() {
   local missing=()
   for pkg in "$@"; do
@@ -12,7 +13,9 @@ need() {
     apt-get update -qq
     export FDP_APT_UPDATED=1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local recommends=--no-install-recommends
+  [ -z "${FDP_APT_RECOMMENDS:-}" ] || recommends=--install-recommends
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$recommends" "${missing[@]}"
 }
 
 step() { printf '\n=== %s\n' "$*"; }

@@ -6,7 +6,9 @@
 # downloaded).
 set -euo pipefail
 source .ci/lib.sh
-need emscripten chromium nodejs
+need emscripten nodejs
+# The browser as a user installs it, with what it recommends (fonts, GL).
+FDP_APT_RECOMMENDS=1 need chromium
 
 cmake --preset web
 cmake --build build-web -j"$(nproc)"
