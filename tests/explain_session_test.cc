@@ -46,8 +46,8 @@ std::vector<std::string> traces_of(const std::string& report) {
 }
 
 // The digest holds the JSON report's fields for the lost dependences (all
-// of them, for inputs with fewer than kListedLost), the counts, the join and
-// the verdict.
+// of them, for inputs with fewer than kListedLost), the counts, the join, the
+// warnings and the verdict.
 void expect_digest_of(web::ExplainSession& session) {
   const auto full = nlohmann::json::parse(session.json_report());
   const auto digest = nlohmann::json::parse(session.digest());
@@ -61,7 +61,7 @@ void expect_digest_of(web::ExplainSession& session) {
     }
   }
   EXPECT_EQ(digest["lost"], lost);
-  for (const char* field : {"counts", "join", "verdict"}) {
+  for (const char* field : {"counts", "join", "warnings", "verdict"}) {
     EXPECT_EQ(digest[field], full[field]) << field;
   }
 }

@@ -60,7 +60,7 @@ function shown(page) {
       verdict: text('verdict'),
       countLine: text('counts'),
       joinLine: text('join'),
-      warnings: [...document.querySelectorAll('#warnings li')].map((li) => li.textContent),
+      warnings: [...document.querySelectorAll('#warnings li code')].map((code) => code.textContent),
       tableau: document.getElementById('tableau-box').hidden ?
           [] :
           rows.map((row) => '\t' + [...row.cells].map((cell) => cell.textContent).join('\t')),
@@ -132,6 +132,39 @@ describe('every example', () => {
       await page.close();
     });
   }
+});
+
+describe('warnings', () => {
+  test('each is fdexplain\'s line, and its button selects its line in the box', async () => {
+    const text = 'A, B\nB,C\n\nA->B\nB->C->D\n';
+    const named = path.join(scratch, 'input');
+    fs.writeFileSync(named, text);
+    const expected = fdexplainReport(named);
+    assert.ok(expected.warnings.length >= 2);
+    const page = await b.open(browser);
+    const before = await b.runsOf(page);
+    await page.evaluate((typed) => {
+      const box = document.getElementById('input');
+      box.value = typed;
+      box.dispatchEvent(new Event('input'));
+    }, text);
+    await page.click('#decide');
+    await b.waitForRun(page, before);
+    const seen = await shown(page);
+    assert.deepEqual(seen.warnings, expected.warnings);
+    const buttons = await page.$$('#warnings li button');
+    assert.equal(buttons.length, expected.warnings.length);
+    for (let w = 0; w < buttons.length; ++w) {
+      await buttons[w].click();
+      const selected = await page.evaluate(() => {
+        const box = document.getElementById('input');
+        return box.value.slice(box.selectionStart, box.selectionEnd);
+      });
+      const line = Number(expected.warnings[w].split(':')[1]);
+      assert.equal(selected, text.split('\n')[line - 1], expected.warnings[w]);
+    }
+    await page.close();
+  });
 });
 
 describe('links', () => {

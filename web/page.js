@@ -297,16 +297,49 @@
     $('trace-number').max = String(Math.max(answer.count, 1));
   }
 
+  // Each warning as fdexplain writes it; where the core gave its lines and
+  // the box shows the input, a button selects those lines in the box.
   function renderWarnings(answer) {
     const list = $('warnings');
-    for (const line of answer.errors.split('\n')) {
-      if (line !== '') {
-        const item = document.createElement('li');
-        item.textContent = line;
-        list.append(item);
+    const lines = answer.errors.split('\n').filter((line) => line !== '');
+    lines.forEach((line, w) => {
+      const item = document.createElement('li');
+      const text = document.createElement('code');
+      text.textContent = line;
+      item.append(text);
+      const where = answer.warnings ? answer.warnings[w] : undefined;
+      if (where && $('input').value !== '') {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = where.last_line === where.line ? `Show line ${where.line}` :
+                                                              `Show lines ${where.line} to ${where.last_line}`;
+        button.addEventListener('click', () => selectLines(where.line, where.last_line));
+        item.append(' ', button);
       }
-    }
+      list.append(item);
+    });
     $('warnings-section').hidden = list.children.length === 0;
+  }
+
+  // Where line `line` (from 1) of `text` starts; its length past the end.
+  function lineStart(text, line) {
+    let at = 0;
+    for (let n = 1; n < line; ++n) {
+      const end = text.indexOf('\n', at);
+      if (end < 0) {
+        return text.length;
+      }
+      at = end + 1;
+    }
+    return at;
+  }
+
+  function selectLines(first, last) {
+    const box = $('input');
+    const start = lineStart(box.value, first);
+    const end = box.value.indexOf('\n', lineStart(box.value, last));
+    box.focus();
+    box.setSelectionRange(start, end < 0 ? box.value.length : end);
   }
 
   function renderLost(answer) {

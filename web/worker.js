@@ -160,6 +160,7 @@ function explain(request) {
     verdict: digest.verdict,
     lost,
     join,
+    warnings: digest.warnings,
     text: text.buffer,
     reportEnd,
   };

@@ -50,12 +50,7 @@ class JsonWriter {
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
     join(result.join, result.traced);
-    out_ << R"(,"warnings":[)";
-    for (std::size_t w = 0; w < result.warnings.size(); ++w) {
-      comma(w);
-      warning(result.warnings[w]);
-    }
-    out_ << ']';
+    warnings(result.warnings);
     if (result.repair) {
       out_ << R"(,"repair":{"added":[)";
       for (std::size_t c = 0; c < result.repair->added.size(); ++c) {
@@ -86,11 +81,21 @@ class JsonWriter {
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
     join(result.join, false);
+    warnings(result.warnings);
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
   }
 
  private:
+  void warnings(const std::vector<Warning>& list) {
+    out_ << R"(,"warnings":[)";
+    for (std::size_t w = 0; w < list.size(); ++w) {
+      comma(w);
+      warning(list[w]);
+    }
+    out_ << ']';
+  }
+
   void comma(std::size_t k) {
     if (k != 0) {
       out_ << ',';

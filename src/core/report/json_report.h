@@ -50,7 +50,7 @@ void write_json_report(std::ostream& out, const Dependence& store, const Explana
 //
 //   {"format": "fdexplain-digest", "version": 1,
 //    "lost": [{"dependency": N, "missing": NAMES, "reached": NAMES}, ...],
-//    "counts": ..., "join": ..., "verdict": ...}
+//    "counts": ..., "join": ..., "warnings": ..., "verdict": ...}
 //
 // "lost" holds the first `listed` lost dependences in input order, each
 // numbered from 1 as in the report; "join" is the document's without steps.
