@@ -8,9 +8,28 @@
 namespace fdp {
 namespace {
 
-// Passes over the rules before the probe gives up. A chain of rules in input
-// order completes in one pass; a few more catch chains read out of order.
-constexpr int kPasses = 8;
+// The word operations the probe may spend before it gives up: a fixed
+// allowance that covers the shapes where it pays, plus a constant per name
+// of the input, so that it never costs more than a constant times reading.
+class Budget {
+ public:
+  explicit Budget(const Dependence& store)
+      : left_((std::size_t{1} << 24) +
+              64 * (store.components().total_names() + store.left_sides().total_names() +
+                    store.right_sides().total_names())) {}
+
+  // Takes `work` from what is left; false once it runs out.
+  bool spend(std::size_t work) {
+    if (work > left_) {
+      return false;
+    }
+    left_ -= work;
+    return true;
+  }
+
+ private:
+  std::size_t left_;
+};
 
 Mask mask_of(std::span<const NameId> names) {
   Mask mask = 0;
@@ -20,14 +39,18 @@ Mask mask_of(std::span<const NameId> names) {
   return mask;
 }
 
-// The distinguished-only part of the chase: returns whether some row became
-// distinguished in all of `r` within kPasses passes.
+// The distinguished-only part of the chase, run to its fixpoint: returns
+// whether some row became distinguished in all of `r` before the budget ran
+// out.
 bool completes_a_row(std::vector<Mask>& rows, const std::vector<Mask>& left,
-                     const std::vector<Mask>& right, Mask r) {
+                     const std::vector<Mask>& right, Mask r, Budget& budget) {
   std::vector<std::size_t> agreeing;
-  for (int pass = 0; pass < kPasses; ++pass) {
+  for (;;) {
     bool changed = false;
     for (std::size_t k = 0; k < left.size(); ++k) {
+      if (!budget.spend(rows.size())) {
+        return false;
+      }
       agreeing.clear();
       Mask spread = 0;
       for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -82,15 +105,24 @@ std::optional<std::size_t> probe_lossless(const Dependence& store, const ChaseRu
     right.push_back(mask_of(rules.right(k)));
     closure.add(left.back(), right.back());
   }
-  const auto first = std::find_if(rows.begin(), rows.end(),
-                                  [&](Mask row) { return (closure.close(row, r) & r) == r; });
-  if (first == rows.end()) {
+  // A closure costs about a sweep of names x rules / 64 words.
+  Budget budget(store);
+  const std::size_t closure_work = names * (rules.size() / 64 + 1);
+  std::optional<std::size_t> component;
+  for (std::size_t row = 0; row < rows.size() && !component; ++row) {
+    if (!budget.spend(closure_work)) {
+      return std::nullopt;
+    }
+    if ((closure.close(rows[row], r) & r) == r) {
+      component = row;
+    }
+  }
+  if (!component) {
     return std::nullopt;
   }
-  const auto component = static_cast<std::size_t>(first - rows.begin());
   const bool complete_at_start =
       std::any_of(rows.begin(), rows.end(), [r](Mask row) { return row == r; });
-  if (complete_at_start || completes_a_row(rows, left, right, r)) {
+  if (complete_at_start || completes_a_row(rows, left, right, r, budget)) {
     return component;
   }
   return std::nullopt;

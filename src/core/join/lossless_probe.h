@@ -22,11 +22,12 @@
 // (such as a name in no component that two rows come to share), so it may
 // stop without an answer; the caller then runs the whole chase.
 //
-// Cost: one closure per row up to the first whose closure holds R; then at
-// most kPasses passes over the rules, each rule a scan of the rows' masks:
-// O(passes x rules x rows) word operations, bounded whatever the input, and
-// stopping at the first complete row. Memory: a word per row and two per
-// rule.
+// Cost: one closure per row up to the first whose closure holds R; then
+// passes over the rules, each rule a scan of the rows' masks, to the
+// fixpoint or the first complete row. All of it is held to a budget of
+// 2^24 word operations plus 64 per name of the input, past which the probe
+// gives up: it never costs more than a constant times reading the input.
+// Memory: a word per row and two per rule.
 
 #include <cstddef>
 #include <optional>
@@ -39,7 +40,7 @@ namespace fdp {
 // The first component whose row ends complete when the probe shows the join
 // of `store`'s components lossless by chasing `rules`; nothing when it
 // cannot tell (more than 64 names, no row whose closure holds R, or the
-// passes ran out). `rules` must be the rules of dependences that imply all
+// budget ran out). `rules` must be the rules of dependences that imply all
 // of `store`'s.
 std::optional<std::size_t> probe_lossless(const Dependence& store, const ChaseRules& rules);
 
