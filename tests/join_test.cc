@@ -149,6 +149,7 @@ const std::vector<JoinCase>& join_cases() {
       {"single component", {"A,B"}, {"A->C"}, 1},
       {"no components", {}, {}, 0},
       {"first complete row is named", {"A,B", "A,B,C"}, {"A->C"}, 1},
+      {"first component is all of R", {"C,B,A", "A,B", "B,C"}, {"B->C", "A->C"}, 1},
       {"a reaches a row through a merged class",
        {"A,X", "A,Y", "Y,B"},
        {"A->B", "Y->B", "A->Y"},

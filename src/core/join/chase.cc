@@ -187,6 +187,26 @@ JoinResult Chaser::result() {
   return result;
 }
 
+// Whether the first component holds every name of every component.
+bool first_component_is_all(const Dependence& store) {
+  const ListStore& components = store.components();
+  if (components.size() == 0) {
+    return false;
+  }
+  std::vector<std::uint8_t> in_first(store.names().size(), 0);
+  for (const NameId id : components[0]) {
+    in_first[id] = 1;
+  }
+  for (std::size_t c = 1; c < components.size(); ++c) {
+    for (const NameId id : components[c]) {
+      if (in_first[id] == 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 JoinResult chase(const Dependence& store, bool record_steps) {
@@ -197,15 +217,23 @@ JoinResult chase(const Dependence& store, bool record_steps) {
 
 JoinResult chase(const Dependence& store, std::span<const std::uint32_t> chased,
                  bool record_steps) {
+  const auto lossless = [](std::size_t component) {
+    JoinResult result;
+    result.lossless = true;
+    result.component = component;
+    return result;
+  };
+  // The first row is complete before any step when its component holds all
+  // of R: no rule needs reading, and there are no steps to show.
+  if (first_component_is_all(store)) {
+    return lossless(0);
+  }
   ChaseRules rules(store, chased);
   // Without steps to show, a verdict of lossless needs no tableau: the probe
   // finds it, and names the same row, at a fraction of the cost.
   if (!record_steps) {
     if (const std::optional<std::size_t> component = probe_lossless(store, rules)) {
-      JoinResult result;
-      result.lossless = true;
-      result.component = *component;
-      return result;
+      return lossless(*component);
     }
   }
   return Chaser(store, std::move(rules), record_steps).run();

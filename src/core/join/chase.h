@@ -23,7 +23,8 @@
 // sets (ChaseRules). The chase always runs to the fixpoint, so every row is
 // checked and the result names the first complete row whatever the order.
 //
-// Without steps to record, chase() first asks lossless_probe
+// When the first component holds all of R, chase() answers at once. Without
+// steps to record, it then asks lossless_probe
 // (core/join/lossless_probe.h), which answers most lossless joins of small
 // schemas without a tableau; the chase below runs when it cannot tell.
 //
