@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/input/input_reader.h"
+#include "core/report/run_trouble.h"
 
 namespace fdp {
 
@@ -37,10 +38,11 @@ bool read_and_use(std::ifstream& in, std::string_view program, const char* input
     use(store);
     return true;
   } catch (const std::bad_alloc&) {
-    errors << program << ": not enough memory for input '" << input_path << "'\n" << std::flush;
+    write_out_of_memory(errors, program, input_path);
+    errors << std::flush;
   } catch (const std::length_error& error) {
-    errors << program << ": input '" << input_path << "' is too large: " << error.what() << '\n'
-           << std::flush;
+    write_too_large(errors, program, input_path, error.what());
+    errors << std::flush;
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "core/report/echo.h"
 #include "core/report/json_report.h"
 #include "core/report/repaired_input.h"
+#include "core/report/run_trouble.h"
 #include "core/report/text_report.h"
 #include "core/report/text_sink.h"
 #include "core/report/text_warnings.h"
@@ -44,9 +45,12 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
              [&](std::ostream& out) { write_json_digest(out, store_, result_, kListedLost); });
     status_ = result_.preserved() ? 0 : 1;
   } catch (const std::bad_alloc&) {
-    errors_ = "fdexplain: not enough memory for input '" + name + "'\n";
+    errors_.clear();
+    write_to(errors_, [&](std::ostream& out) { write_out_of_memory(out, "fdexplain", name); });
   } catch (const std::length_error& error) {
-    errors_ = "fdexplain: input '" + name + "' is too large: " + error.what() + "\n";
+    errors_.clear();
+    write_to(errors_,
+             [&](std::ostream& out) { write_too_large(out, "fdexplain", name, error.what()); });
   }
   if (status_ == 2) {
     text_.clear();

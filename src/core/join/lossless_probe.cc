@@ -78,7 +78,6 @@ bool completes_a_row(std::vector<Mask>& rows, const std::vector<Mask>& left,
       return false;
     }
   }
-  return false;
 }
 
 }  // namespace
