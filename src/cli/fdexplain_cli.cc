@@ -40,6 +40,10 @@ constexpr std::string_view kHelp =
     "the components to add so that no dependency is lost, after INPUT's own;\n"
     "fdpreserve judges that file \"Fuggosegorzo\".\n"
     "\n"
+    "--normal-forms adds, after the join, the normal form of every component\n"
+    "(BCNF, 3NF, 2NF or 1NF, with its keys and a dependency that shows why it\n"
+    "is not in the next form up) and the keys of the union of the components.\n"
+    "\n"
     "--json writes the report as one JSON document instead (with --repair, the\n"
     "added components are a field of it); man fdexplain describes its fields.\n"
     "\n"
@@ -50,6 +54,7 @@ constexpr std::string_view kHelp =
 struct Request {
   bool trace = false;
   bool repair = false;
+  bool normal_forms = false;
   bool json = false;
   bool warnings = true;
   const char* input = nullptr;
@@ -62,6 +67,8 @@ bool parse(std::span<const char* const> args, Request& request) {
       request.trace = true;
     } else if (std::string_view(arg) == "--repair") {
       request.repair = true;
+    } else if (std::string_view(arg) == "--normal-forms") {
+      request.normal_forms = true;
     } else if (std::string_view(arg) == "--json") {
       request.json = true;
     } else if (std::string_view(arg) == "--no-warnings") {
@@ -89,6 +96,7 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     ExplainOptions options;
     options.trace = request.trace;
     options.repair = request.repair;
+    options.normal_forms = request.normal_forms;
     const Explanation result = explain(store, options, where);
     write_text_warnings(err, request.input, result);
     err.flush();

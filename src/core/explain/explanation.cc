@@ -2,6 +2,7 @@
 
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
+#include "core/normal/normal_forms.h"
 #include "core/repair/repair.h"
 
 namespace fdp {
@@ -29,6 +30,9 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
     const Cover* cover = test.built_cover();
     result.join = cover != nullptr ? chase(store, cover_members(*cover), options.trace)
                                    : chase(store, options.trace);
+  }
+  if (options.normal_forms) {
+    result.normal_forms = find_normal_forms(store, test.built_cover());
   }
   if (options.repair) {
     result.repair = repair(store, result);

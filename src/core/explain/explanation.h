@@ -12,6 +12,7 @@
 #include "core/input/input_reader.h"
 #include "core/join/join_result.h"
 #include "core/lint/warning.h"
+#include "core/normal/normal_forms_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -25,6 +26,9 @@ struct ExplainOptions {
   // Test whether the join is lossless (core/join/); off only to measure
   // what the test costs.
   bool join = true;
+  // Find the keys and the normal form of every component, and the keys of
+  // R (core/normal/).
+  bool normal_forms = false;
 };
 
 // The components to add so that every dependence is preserved, in order;
@@ -53,6 +57,8 @@ struct Explanation {
   JoinResult join;
   // With ExplainOptions::repair.
   std::optional<Repair> repair;
+  // With ExplainOptions::normal_forms.
+  std::optional<NormalForms> normal_forms;
   // Likely mistakes in the input (core/lint/lint.h), in line order; empty
   // when explain() was not told where the lists stood.
   std::vector<Warning> warnings;

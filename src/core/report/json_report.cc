@@ -50,6 +50,9 @@ class JsonWriter {
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
     join(result.join, result.traced);
+    if (result.normal_forms) {
+      normal_forms(*result.normal_forms);
+    }
     warnings(result.warnings);
     if (result.repair) {
       out_ << R"(,"repair":{"added":[)";
@@ -81,6 +84,9 @@ class JsonWriter {
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
     join(result.join, false);
+    if (result.normal_forms) {
+      normal_forms(*result.normal_forms);
+    }
     warnings(result.warnings);
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
@@ -94,6 +100,38 @@ class JsonWriter {
       warning(list[w]);
     }
     out_ << ']';
+  }
+
+  void normal_forms(const NormalForms& forms) {
+    out_ << R"(,"normal_forms":{"components":[)";
+    for (std::size_t c = 0; c < forms.components.size(); ++c) {
+      const ComponentForm& form = forms.components[c];
+      comma(c);
+      out_ << R"({"form":)" << std::string_view(encoded(normal_form_name(form.form)));
+      keys(form.keys);
+      out_ << R"(,"violation":)";
+      if (form.violation) {
+        out_ << R"({"left":)";
+        names(form.violation->left);
+        out_ << R"(,"right":[)" << name(form.violation->right) << "]}";
+      } else {
+        out_ << "null";
+      }
+      out_ << '}';
+    }
+    out_ << R"(],"relation":{"names":)";
+    names(forms.relation);
+    keys(forms.relation_keys);
+    out_ << "}}";
+  }
+
+  void keys(const KeyList& list) {
+    out_ << R"(,"keys":[)";
+    for (std::size_t k = 0; k < list.keys.size(); ++k) {
+      comma(k);
+      names(list.keys[k]);
+    }
+    out_ << R"(],"keys_complete":)" << std::string_view(list.complete ? "true" : "false");
   }
 
   void comma(std::size_t k) {

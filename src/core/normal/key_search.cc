@@ -1,0 +1,110 @@
+#include "core/normal/key_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+namespace fdp {
+namespace {
+
+// The least sets that meet the complement of every antikey found so far,
+// each marked when it is known to be a key.
+struct Transversals {
+  std::vector<Mask> sets;
+  std::vector<bool> keys;
+
+  // Splits by one more complement `edge`: a set that misses it grows by each
+  // of its names, unless that lies over a set that already meets it. No two
+  // grown sets lie within each other, since the old ones did not.
+  void split(Mask edge, PartClosure& part) {
+    std::vector<Mask> next;
+    std::vector<bool> next_keys;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      if ((sets[i] & edge) != 0) {
+        next.push_back(sets[i]);
+        next_keys.push_back(keys[i]);
+      }
+    }
+    const std::size_t meeting = next.size();
+    part.spend(sets.size() * (meeting + 1) * static_cast<std::size_t>(std::popcount(edge)));
+    for (const Mask set : sets) {
+      if ((set & edge) != 0) {
+        continue;
+      }
+      for (Mask names = edge; names != 0; names &= names - 1) {
+        const Mask grown = set | (names & -names);
+        const auto over = [grown](Mask kept) { return (kept & ~grown) == 0; };
+        if (std::none_of(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(meeting), over)) {
+          next.push_back(grown);
+          next_keys.push_back(false);
+        }
+      }
+    }
+    sets = std::move(next);
+    keys = std::move(next_keys);
+  }
+};
+
+// Grows `closed`, a closed set that is not a superkey, into an antikey.
+Mask grow_to_antikey(PartClosure& part, Mask closed) {
+  for (Mask outside = part.all() & ~closed; outside != 0; outside &= outside - 1) {
+    const Mask bit = outside & -outside;
+    if ((closed & bit) != 0) {
+      continue;
+    }
+    const Mask grown = part.close(closed | bit);
+    if (grown != part.all()) {
+      closed = grown;
+    }
+  }
+  return closed;
+}
+
+// The names that nothing else in the part determines, and an antikey for
+// each.
+Mask undetermined(PartClosure& part, std::vector<Mask>& antikeys) {
+  Mask core = 0;
+  for (Mask names = part.all(); names != 0; names &= names - 1) {
+    const Mask bit = names & -names;
+    const Mask rest = part.all() & ~bit;
+    if ((part.close(rest) & bit) == 0) {
+      core |= bit;
+      antikeys.push_back(rest);
+    }
+  }
+  return core;
+}
+
+}  // namespace
+
+PartKeys search_keys(PartClosure& part) {
+  PartKeys found;
+  Transversals least{{undetermined(part, found.antikeys)}, {false}};
+  for (;;) {
+    if (part.out()) {
+      break;
+    }
+    const auto open = std::find(least.keys.begin(), least.keys.end(), false);
+    if (open == least.keys.end()) {
+      found.complete = true;
+      break;
+    }
+    const auto at = static_cast<std::size_t>(open - least.keys.begin());
+    const Mask closed = part.close(least.sets[at]);
+    if (closed == part.all()) {
+      least.keys[at] = true;
+      continue;
+    }
+    const Mask antikey = grow_to_antikey(part, closed);
+    found.antikeys.push_back(antikey);
+    least.split(part.all() & ~antikey, part);
+  }
+  for (std::size_t i = 0; i < least.sets.size(); ++i) {
+    if (least.keys[i]) {
+      found.keys.push_back(least.sets[i]);
+    }
+  }
+  return found;
+}
+
+}  // namespace fdp
