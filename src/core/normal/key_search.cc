@@ -16,7 +16,16 @@ struct Transversals {
   // Splits by one more complement `edge`: a set that misses it grows by each
   // of its names, unless that lies over a set that already meets it. No two
   // grown sets lie within each other, since the old ones did not.
-  void split(Mask edge, PartClosure& part) {
+  // False, changing nothing, when the budget cannot pay for it.
+  bool split(Mask edge, PartClosure& part) {
+    std::size_t missing = 0;
+    for (const Mask set : sets) {
+      missing += (set & edge) == 0 ? 1 : 0;
+    }
+    const std::size_t grown = missing * static_cast<std::size_t>(std::popcount(edge));
+    if (!part.spend(sets.size() + grown * (sets.size() - missing + 1))) {
+      return false;
+    }
     std::vector<Mask> next;
     std::vector<bool> next_keys;
     for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -26,7 +35,6 @@ struct Transversals {
       }
     }
     const std::size_t meeting = next.size();
-    part.spend(sets.size() * (meeting + 1) * static_cast<std::size_t>(std::popcount(edge)));
     for (const Mask set : sets) {
       if ((set & edge) != 0) {
         continue;
@@ -42,6 +50,7 @@ struct Transversals {
     }
     sets = std::move(next);
     keys = std::move(next_keys);
+    return true;
   }
 };
 
@@ -80,16 +89,21 @@ Mask undetermined(PartClosure& part, std::vector<Mask>& antikeys) {
 PartKeys search_keys(PartClosure& part) {
   PartKeys found;
   Transversals least{{undetermined(part, found.antikeys)}, {false}};
+  std::size_t first_open = 0;
   for (;;) {
     if (part.out()) {
       break;
     }
-    const auto open = std::find(least.keys.begin(), least.keys.end(), false);
+    // Keys stay keys and keep their places, so no open set lies before
+    // the first one that was open last time.
+    const auto open = std::find(least.keys.begin() + static_cast<std::ptrdiff_t>(first_open),
+                                least.keys.end(), false);
     if (open == least.keys.end()) {
       found.complete = true;
       break;
     }
     const auto at = static_cast<std::size_t>(open - least.keys.begin());
+    first_open = at;
     const Mask closed = part.close(least.sets[at]);
     if (closed == part.all()) {
       least.keys[at] = true;
@@ -97,7 +111,9 @@ PartKeys search_keys(PartClosure& part) {
     }
     const Mask antikey = grow_to_antikey(part, closed);
     found.antikeys.push_back(antikey);
-    least.split(part.all() & ~antikey, part);
+    if (!least.split(part.all() & ~antikey, part)) {
+      break;
+    }
   }
   for (std::size_t i = 0; i < least.sets.size(); ++i) {
     if (least.keys[i]) {

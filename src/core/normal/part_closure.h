@@ -40,8 +40,8 @@ class PartClosure {
   bool superkey(Mask set) { return close(set) == all_; }
   [[nodiscard]] SetClosure& closure() const { return closure_; }
   [[nodiscard]] std::size_t close_cost() const { return closure_.cost(); }
-  // Charges other work.
-  void spend(std::size_t work) { budget_.spend(work); }
+  // Charges other work; false once the budget is out.
+  bool spend(std::size_t work) { return budget_.spend(work); }
   [[nodiscard]] bool out() const { return budget_.out(); }
 
   // The names at the bits of `set`, ascending by id when `names` is.

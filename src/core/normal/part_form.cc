@@ -77,18 +77,47 @@ Mask primes_of(const PartKeys& found) {
   return primes;
 }
 
-// With the budget out or the keys not all known: what the antikeys found
-// show, at one closure per name of each, a cost the search already paid.
-ComponentForm unsettled(PartClosure& part, const PartKeys& found) {
-  std::size_t work = 0;
-  for (const Mask antikey : found.antikeys) {
-    work += 2 * (static_cast<std::size_t>(std::popcount(antikey)) + 1) * part.close_cost();
+// A key holding `name`, when dropping the other names of the part one at a
+// time, while it stays a superkey, leaves one.
+std::optional<Mask> key_with(PartClosure& part, Mask name) {
+  Mask set = part.all();
+  for (Mask others = part.all() & ~name; others != 0 && !part.out(); others &= others - 1) {
+    if (part.superkey(set & ~lowest(others))) {
+      set &= ~lowest(others);
+    }
   }
-  WorkBudget more(work);
+  if (part.out() || part.superkey(set & ~name)) {
+    return std::nullopt;
+  }
+  return set;
+}
+
+// With the budget out or the keys not all known: what the keys and antikeys
+// found show, with a key sought for each name not yet known to be prime.
+// That takes a closure per name of each antikey and two per pair of names,
+// on an allowance of its own of that size, a cost of the order of what the
+// search already paid.
+ComponentForm unsettled(PartClosure& part, const PartKeys& found) {
+  std::size_t closures = (part.names().size() + 1) * (part.names().size() + 1) * 2;
+  for (const Mask antikey : found.antikeys) {
+    closures += static_cast<std::size_t>(std::popcount(antikey)) + 1;
+  }
+  WorkBudget more(closures * part.close_cost());
   PartClosure again(part.closure(), part.names(), more);
+  PartKeys known = found;
+  Mask primes = primes_of(found);
+  for (Mask names = part.all() & ~primes; names != 0 && !again.out(); names &= names - 1) {
+    if ((primes & lowest(names)) != 0) {
+      continue;
+    }
+    if (const std::optional<Mask> key = key_with(again, lowest(names))) {
+      known.keys.push_back(*key);
+      primes |= *key;
+    }
+  }
   const std::optional<MaskViolation> violation = violation_among(again, found.antikeys, part.all());
-  const bool all_prime = primes_of(found) == part.all();
-  return with(part, found, violation && all_prime ? NormalForm::k3nf : NormalForm::kUndecided,
+  const bool all_prime = primes == part.all();
+  return with(part, known, violation && all_prime ? NormalForm::k3nf : NormalForm::kUndecided,
               violation);
 }
 
