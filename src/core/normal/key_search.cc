@@ -7,6 +7,9 @@
 namespace fdp {
 namespace {
 
+// More keys than a reader can use: the search stops there, incomplete.
+constexpr std::size_t kMostKeys = 1000;
+
 // The least sets that meet the complement of every antikey found so far,
 // each marked when it is known to be a key.
 struct Transversals {
@@ -90,6 +93,7 @@ PartKeys search_keys(PartClosure& part) {
   PartKeys found;
   Transversals least{{undetermined(part, found.antikeys)}, {false}};
   std::size_t first_open = 0;
+  std::size_t keys = 0;
   for (;;) {
     if (part.out()) {
       break;
@@ -107,6 +111,9 @@ PartKeys search_keys(PartClosure& part) {
     const Mask closed = part.close(least.sets[at]);
     if (closed == part.all()) {
       least.keys[at] = true;
+      if (++keys == kMostKeys) {
+        break;
+      }
       continue;
     }
     const Mask antikey = grow_to_antikey(part, closed);

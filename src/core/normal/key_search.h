@@ -18,7 +18,8 @@
 // closure and per antikey at most one per name outside it, plus the
 // splitting, a word operation per pair of sets. Keys and antikeys can be
 // exponentially many: every closure and split is charged to the budget, and
-// once it runs out the search stops with what it found (`complete` false).
+// once it runs out the search stops with what it found (`complete` false),
+// as it does once it has found 1000 keys.
 
 #include <vector>
 
