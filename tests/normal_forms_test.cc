@@ -203,11 +203,11 @@ TEST(NormalForms, JsonHasTheFieldsScriptsReadAndTextListsTenKeys) {
   EXPECT_EQ(first.at("keys").size(), 16U);
   EXPECT_EQ(first.at("keys").at(0), nlohmann::json({"A1", "A2", "A3", "A4"}));
   EXPECT_EQ(first.at("keys_complete"), true);
-  EXPECT_EQ(first.at("violation"), nlohmann::json::parse(R"({"left":["B1"],"right":["A1"]})"));
+  EXPECT_EQ(first.at("violation"), nlohmann::json::parse(R"({"left":["A1"],"right":["B1"]})"));
   EXPECT_EQ(forms.at("relation").at("keys_complete"), true);
   EXPECT_EQ(forms.at("relation").at("names").size(), 8U);
   const std::string text = section_of(store);
-  EXPECT_NE(text.find("; and 6 more\tBCNF fails: B1->A1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("; and 6 more\tBCNF fails: A1->B1\n"), std::string::npos) << text;
 }
 
 }  // namespace

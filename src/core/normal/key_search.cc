@@ -87,7 +87,32 @@ Mask undetermined(PartClosure& part, std::vector<Mask>& antikeys) {
   return core;
 }
 
+Mask lowest(Mask set) { return set & (~set + 1); }
+
 }  // namespace
+
+std::optional<Mask> key_with(PartClosure& part, Mask name) {
+  Mask grown = part.close(0);
+  for (Mask others = part.all() & ~name & ~grown; others != 0 && !part.out();) {
+    const Mask last = Mask{1} << (63 - std::countl_zero(others));
+    others &= ~last;
+    if (const Mask closed = part.close(grown | last);
+        closed != part.all() && (closed & name) == 0) {
+      grown = closed;
+      others &= ~closed;
+    }
+  }
+  if ((grown & name) != 0 || !part.superkey(grown | name)) {
+    return std::nullopt;
+  }
+  Mask key = grown | name;
+  for (Mask names = grown; names != 0 && !part.out(); names &= names - 1) {
+    if (part.superkey(key & ~lowest(names))) {
+      key &= ~lowest(names);
+    }
+  }
+  return part.out() ? std::nullopt : std::optional<Mask>(key);
+}
 
 PartKeys search_keys(PartClosure& part) {
   PartKeys found;

@@ -21,6 +21,7 @@
 // once it runs out the search stops with what it found (`complete` false),
 // as it does once it has found 1000 keys.
 
+#include <optional>
 #include <vector>
 
 #include "core/engine/mask_rules.h"
@@ -35,5 +36,15 @@ struct PartKeys {
 };
 
 PartKeys search_keys(PartClosure& part);
+
+// A key holding `name` (one bit), or nothing when this cheap search finds
+// none. A name lies in some key exactly when some antikey misses it: the
+// antikey with the name is then a superkey, and its keys need the name. So
+// it grows a closed set without `name` into one, adding the other names
+// from the last one back while it stays closed without `name` and no
+// superkey; when that set with `name` is a superkey, it drops names from
+// it, from the first one on, while it stays one. At most two closures a
+// name.
+std::optional<Mask> key_with(PartClosure& part, Mask name);
 
 }  // namespace fdp

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <numeric>
 #include <vector>
 
+#include "core/engine/mask_sets.h"
 #include "core/engine/token_closure.h"
 #include "core/engine/token_sets.h"
+#include "core/normal/covered_part.h"
 #include "core/normal/key_search.h"
 #include "core/normal/part_closure.h"
 #include "core/normal/part_form.h"
@@ -25,6 +28,12 @@ constexpr std::size_t kWorkPerName = 256;
 std::vector<std::uint32_t> chased_members(const Dependence& store, const Cover* cover) {
   if (cover != nullptr) {
     return cover_members(*cover);
+  }
+  if (store.names().size() <= MaskSets::kMostTokens) {
+    // SetClosure makes its own cover on bit masks, for less.
+    std::vector<std::uint32_t> all(store.dependence_count());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
   }
   const TokenSets tokens(store);
   TokenClosure closure(tokens);
@@ -45,6 +54,11 @@ ComponentForm settle(SetClosure& closure, const std::vector<NameId>& names, Work
     return form_of_wide_part(closure, names, budget);
   }
   PartClosure part(closure, names, budget);
+  if (!keys_only) {
+    if (auto form = form_of_covered_part(part)) {
+      return std::move(*form);
+    }
+  }
   const PartKeys found = search_keys(part);
   if (keys_only) {
     return {NormalForm::kUndecided, key_list(part, found), std::nullopt};

@@ -77,21 +77,6 @@ Mask primes_of(const PartKeys& found) {
   return primes;
 }
 
-// A key holding `name`, when dropping the other names of the part one at a
-// time, while it stays a superkey, leaves one.
-std::optional<Mask> key_with(PartClosure& part, Mask name) {
-  Mask set = part.all();
-  for (Mask others = part.all() & ~name; others != 0 && !part.out(); others &= others - 1) {
-    if (part.superkey(set & ~lowest(others))) {
-      set &= ~lowest(others);
-    }
-  }
-  if (part.out() || part.superkey(set & ~name)) {
-    return std::nullopt;
-  }
-  return set;
-}
-
 // With the budget out or the keys not all known: what the keys and antikeys
 // found show, with a key sought for each name not yet known to be prime.
 // That takes a closure per name of each antikey and two per pair of names,

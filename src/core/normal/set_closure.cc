@@ -1,6 +1,9 @@
 #include "core/normal/set_closure.h"
 
+#include <algorithm>
 #include <bit>
+#include <unordered_map>
+#include <utility>
 
 #include "core/engine/mask_sets.h"
 
@@ -8,23 +11,47 @@ namespace fdp {
 
 SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased)
     : rules_(store, chased), names_(store.names().size()) {
-  const std::size_t names = names_;
-  if (names <= MaskSets::kMostTokens) {
-    masks_.emplace(names);
-    for (std::size_t k = 0; k < rules_.size(); ++k) {
-      masks_->add(global_mask(rules_.left(k)), global_mask(rules_.right(k)));
-    }
+  if (names_ <= MaskSets::kMostTokens) {
+    masks_.emplace(names_);
+    add_mask_rules();
     // A sweep is a word per name outside the set and per 64 rules; a
     // closure takes a few.
-    cost_ = 4 * (masks_->size() / 64 + 1) * (names + 1);
+    cost_ = 2 * (masks_->size() / 64 + 1) * (names_ + 1);
   } else {
-    tokens_.emplace(names, rules_.size());
+    tokens_.emplace(names_, rules_.size());
     std::size_t total = 0;
     for (std::size_t k = 0; k < rules_.size(); ++k) {
       tokens_->add_rule(rules_.left(k), rules_.right(k));
       total += rules_.left(k).size() + rules_.right(k).size();
     }
-    cost_ = total + names;
+    cost_ = total + names_;
+  }
+}
+
+void SetClosure::add_mask_rules() {
+  // One rule per left side, its right sides united.
+  std::unordered_map<Mask, std::size_t> group_of;
+  std::vector<std::pair<Mask, Mask>> groups;
+  for (std::size_t k = 0; k < rules_.size(); ++k) {
+    const Mask left = global_mask(rules_.left(k));
+    const auto [at, fresh] = group_of.emplace(left, groups.size());
+    if (fresh) {
+      groups.emplace_back(left, 0);
+    }
+    groups[at->second].second |= global_mask(rules_.right(k));
+  }
+  // Smaller left sides first: they imply more of the others, and a closure
+  // fires in few sweeps when the rules it uses come early.
+  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+    return std::popcount(a.first) < std::popcount(b.first);
+  });
+  // With not too many, a group the kept ones imply is left out: closures
+  // are the same, and cheaper.
+  const bool reduce = groups.size() <= kMostReduced;
+  for (const auto& [left, right] : groups) {
+    if (!reduce || (right & ~masks_->close(left, right)) != 0) {
+      masks_->add(left, right);
+    }
   }
 }
 

@@ -9,10 +9,13 @@
 // The rules are those of ChaseRules (core/join/chase_rules.h); chasing a
 // cover of the dependences gives the same closures, since every closure
 // under the cover's members equals the closure under all of them. With at
-// most 64 names the closure runs on bit masks (MaskRules), else on name ids
-// (TokenClosure, with the names as tokens).
+// most 64 names the closure runs on bit masks (MaskRules), a rule per left
+// side, smaller ones first, leaving out those that the rules before imply
+// (when there are at most kMostReduced); else on name ids (TokenClosure,
+// with the names as tokens).
 //
-// Cost: building is O(N log N) for the N names of the rules. A closure
+// Cost: building is O(N log N) for the N names of the rules, plus on bit
+// masks one closure per left side when they are reduced. A closure
 // costs what MaskRules::close or TokenClosure::reach costs; `cost` is the
 // bound charged for one to a WorkBudget.
 
@@ -52,7 +55,12 @@ class SetClosure {
   [[nodiscard]] std::size_t cost() const { return cost_; }
 
  private:
+  // Past this many left sides, leaving out the implied ones costs more
+  // than it saves.
+  static constexpr std::size_t kMostReduced = 8192;
+
   [[nodiscard]] Mask global_mask(std::span<const NameId> ids) const;
+  void add_mask_rules();
 
   ChaseRules rules_;
   std::optional<MaskRules> masks_;
