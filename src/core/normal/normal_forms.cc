@@ -21,7 +21,7 @@ namespace fdp {
 namespace {
 
 constexpr std::size_t kBaseWork = std::size_t{1} << 25;
-constexpr std::size_t kWorkPerName = 256;
+constexpr std::size_t kWorkPerName = 1024;
 
 // The members of a cover of the store's dependences: `cover`'s, or one
 // built here.

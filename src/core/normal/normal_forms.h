@@ -10,7 +10,7 @@
 // Parts with the same names are settled once.
 //
 // Bounded: the search can meet exponentially many keys, so all of it draws
-// on one work budget of 2^25 word operations plus 256 per name of the
+// on one work budget of 2^25 word operations plus 1024 per name of the
 // input, shared out among the parts still to come: each may take what is
 // left divided by their number. A part the budget cannot settle is
 // kUndecided, with the keys found so far; nothing is ever wrong.
