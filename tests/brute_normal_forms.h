@@ -113,9 +113,10 @@ class BrutePart {
         second = false;
       }
     }
-    return bcnf ? NormalForm::kBcnf
-                : third ? NormalForm::k3nf
-                        : second ? NormalForm::k2nf : NormalForm::k1nf;
+    return bcnf     ? NormalForm::kBcnf
+           : third  ? NormalForm::k3nf
+           : second ? NormalForm::k2nf
+                    : NormalForm::k1nf;
   }
 
   // Whether x lies strictly within some key.

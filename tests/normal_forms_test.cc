@@ -2,6 +2,8 @@
 // them, and seeded random inputs held to the definitions over every subset
 // (brute_normal_forms.h); a schema with a million keys shows the budget.
 
+#include "core/normal/normal_forms.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +13,6 @@
 
 #include "brute_normal_forms.h"
 #include "core/explain/explanation.h"
-#include "core/normal/normal_forms.h"
 #include "core/report/json_report.h"
 #include "core/report/text_normal_forms.h"
 #include "random_inputs.h"

@@ -10,6 +10,7 @@
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/report/json_report.h"
+#include "core/report/repair_notes.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_report.h"
 #include "core/report/text_warnings.h"
@@ -43,6 +44,9 @@ constexpr std::string_view kHelp =
     "--normal-forms adds, after the join, the normal form of every component\n"
     "(BCNF, 3NF, 2NF or 1NF, with its keys and a dependency that shows why it\n"
     "is not in the next form up) and the keys of the union of the components.\n"
+    "With --repair, it also adds a component holding a key of that union when\n"
+    "the repaired join would be lossy, and notes on standard error which lost\n"
+    "dependencies each added component restores.\n"
     "\n"
     "--json writes the report as one JSON document instead (with --repair, the\n"
     "added components are a field of it); man fdexplain describes its fields.\n"
@@ -105,10 +109,15 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
       write_json_report(out, store, result);
     } else if (request.repair) {
       write_repaired_input(out, store, *result.repair);
+      if (request.normal_forms) {
+        write_repair_notes(err, request.input, store, *result.repair);
+        err.flush();
+      }
     } else {
       write_text_report(out, store, result);
     }
-    preserved = result.preserved();
+    // With --repair the status tells whether components were added.
+    preserved = result.repair ? result.repair->added.empty() : result.preserved();
   };
   if (!read_and_use(in, "fdexplain", request.input, err, report, where)) {
     return kExitTrouble;

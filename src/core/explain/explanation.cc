@@ -3,6 +3,7 @@
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
 #include "core/normal/normal_forms.h"
+#include "core/repair/join_key.h"
 #include "core/repair/repair.h"
 
 namespace fdp {
@@ -36,6 +37,9 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
   }
   if (options.repair) {
     result.repair = repair(store, result);
+    if (options.normal_forms) {
+      add_join_key(store, *result.repair);
+    }
   }
   return result;
 }

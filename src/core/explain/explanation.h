@@ -5,6 +5,7 @@
 // this one result (src/core/report/); none of them decides anything.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct ExplainOptions {
   // what the test costs.
   bool join = true;
   // Find the keys and the normal form of every component, and the keys of
-  // R (core/normal/).
+  // R (core/normal/); with `repair`, also add a component holding a key of
+  // R when the repaired join would be lossy (core/repair/join_key.h).
   bool normal_forms = false;
 };
 
@@ -35,6 +37,12 @@ struct ExplainOptions {
 // each a list of names (repeats kept), as in the store's lists.
 struct Repair {
   std::vector<std::vector<NameId>> added;
+  // For each added component, the lost dependences (numbered from 0,
+  // ascending) whose test in the repaired decomposition uses it.
+  std::vector<std::vector<std::uint32_t>> restores;
+  // Whether the last added component holds a key of R, added so that the
+  // join is lossless too (with ExplainOptions::normal_forms).
+  bool for_join = false;
 };
 
 struct ExplainCounts {

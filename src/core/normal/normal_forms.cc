@@ -106,6 +106,20 @@ std::size_t input_names(const Dependence& store) {
 
 }  // namespace
 
+NormalForms find_relation_keys(const Dependence& store) {
+  const std::vector<std::uint32_t> chased = chased_members(store, nullptr);
+  SetClosure closure(store, chased);
+  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), 1);
+  NormalForms result;
+  std::vector<NameId> relation;
+  for (std::size_t c = 0; c < store.components().size(); ++c) {
+    relation.insert(relation.end(), store.components()[c].begin(), store.components()[c].end());
+  }
+  result.relation = as_set(relation);
+  result.relation_keys = turn.settle_next(result.relation, true).keys;
+  return result;
+}
+
 NormalForms find_normal_forms(const Dependence& store, const Cover* cover) {
   const std::vector<std::uint32_t> chased = chased_members(store, cover);
   SetClosure closure(store, chased);

@@ -29,4 +29,7 @@ namespace fdp {
 // test built, if it built one.
 NormalForms find_normal_forms(const Dependence& store, const Cover* cover);
 
+// Only R and its keys (`components` left empty), on the same budget.
+NormalForms find_relation_keys(const Dependence& store);
+
 }  // namespace fdp

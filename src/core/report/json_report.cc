@@ -60,7 +60,11 @@ class JsonWriter {
         comma(c);
         names(result.repair->added[c]);
       }
-      out_ << "]}";
+      out_ << ']';
+      if (result.normal_forms) {
+        repair_components(*result.repair);
+      }
+      out_ << '}';
     }
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
@@ -123,6 +127,25 @@ class JsonWriter {
     names(forms.relation);
     keys(forms.relation_keys);
     out_ << "}}";
+  }
+
+  // What each added component is for: the lost dependences it restores,
+  // numbered from 1, and whether it holds a key of R for the join.
+  void repair_components(const Repair& repair) {
+    out_ << R"(,"components":[)";
+    for (std::size_t c = 0; c < repair.added.size(); ++c) {
+      comma(c);
+      out_ << R"({"names":)";
+      names(repair.added[c]);
+      out_ << R"(,"restores":[)";
+      for (std::size_t r = 0; r < repair.restores[c].size(); ++r) {
+        comma(r);
+        out_ << std::size_t{repair.restores[c][r]} + 1;
+      }
+      const bool for_join = repair.for_join && c + 1 == repair.added.size();
+      out_ << R"(],"for_join":)" << std::string_view(for_join ? "true" : "false") << '}';
+    }
+    out_ << ']';
   }
 
   void keys(const KeyList& list) {

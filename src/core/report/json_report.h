@@ -19,7 +19,10 @@
 // With the trace, each dependence has "steps": [{"pass": N, "component": N,
 // "added": NAMES}, ...] and the join has "steps": [{"dependency": N,
 // "rows": [N, N], "agreed": NAMES}, ...]; with the repair, "repair":
-// {"added": [NAMES, ...]} follows "warnings"; with the normal forms,
+// {"added": [NAMES, ...]} follows "warnings" (with the normal forms too,
+// "components": [{"names": NAMES, "restores": [N, ...], "for_join": BOOL},
+// ...], one per added component: the lost dependences it restores, and
+// whether it holds a key of R for the join); with the normal forms,
 // "normal_forms": {"components": [{"form": FORM, "keys": [NAMES, ...],
 // "keys_complete": BOOL, "violation": null or {"left": NAMES, "right":
 // [NAME]}}, ...], "relation": {"names": NAMES, "keys": [NAMES, ...],
