@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/engine/mask_rules.h"
+#include "core/sets/mask_rules.h"
 #include "core/normal/part_closure.h"
 
 namespace fdp {

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <vector>
 
-#include "core/engine/mask_sets.h"
-#include "core/engine/token_closure.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
 #include "core/normal/covered_part.h"
 #include "core/normal/key_search.h"
 #include "core/normal/part_closure.h"

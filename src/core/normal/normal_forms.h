@@ -17,9 +17,9 @@
 //
 // Cost: the rules as sets, O(N log N) for the N names of the chased
 // dependences (a cover of them when one is given, else one is built:
-// core/engine/cover.h), then the search, within the budget.
+// core/sets/cover.h), then the search, within the budget.
 
-#include "core/engine/cover.h"
+#include "core/sets/cover.h"
 #include "core/normal/normal_forms_result.h"
 #include "core/store/dependence.h"
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/engine/mask_sets.h"
+#include "core/sets/mask_sets.h"
 
 namespace fdp {
 

@@ -25,8 +25,8 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/mask_rules.h"
-#include "core/engine/token_closure.h"
+#include "core/sets/mask_rules.h"
+#include "core/sets/token_closure.h"
 #include "core/join/chase_rules.h"
 #include "core/store/dependence.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/report/echo.h"
 #include "core/report/text_normal_forms.h"
+#include "core/store/verdict.h"
 
 namespace fdp {
 namespace {
