@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_sink.h"
@@ -152,7 +153,8 @@ TEST(Repair, KeepsItsPromiseOnRandomLossyInputs) {
     const Dependence fixed = store_of_text(repaired_text(store));
     // Token lists and bit masks make the same repair.
     const Explanation result = explain(store, {false, false});
-    EXPECT_EQ(repair(store, result, false).added, repair(store, result, true).added);
+    const std::vector<std::uint32_t> lost = lost_dependences(result);
+    EXPECT_EQ(repair(store, lost, false).added, repair(store, lost, true).added);
     // The input's own lines, in order, then the added components.
     const auto before = store.decomposition();
     const auto after = fixed.decomposition();
