@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "example_inputs.h"
 #include "process.h"
 
 namespace fdp::testing {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "example_inputs.h"
 #include "process.h"
 
 namespace fdp::testing {

@@ -61,16 +61,6 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-std::vector<std::filesystem::path> example_inputs() {
-  std::vector<std::filesystem::path> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(FDP_EXAMPLES_DIR)) {
-    if (entry.path().extension() == ".txt") {
-      inputs.push_back(entry.path());
-    }
-  }
-  return inputs;
-}
-
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

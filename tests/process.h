@@ -39,9 +39,6 @@ class TempDir {
 
 std::string read_file(const std::filesystem::path& path);
 
-// The bundled example inputs (examples/*.txt), each with its expected output
-// file beside it (*.expected).
-std::vector<std::filesystem::path> example_inputs();
 void write_file(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace fdp::testing
