@@ -81,15 +81,7 @@ std::vector<std::string> random_inputs(std::size_t count) {
 std::vector<std::string> table_inputs() {
   std::vector<std::string> inputs;
   for (const auto& c : testing::verdict_cases()) {
-    std::string text;
-    for (const auto& line : c.components) {
-      text += line + '\n';
-    }
-    text += '\n';
-    for (const auto& line : c.dependences) {
-      text += line + '\n';
-    }
-    inputs.push_back(text);
+    inputs.push_back(testing::text_of({c.components, c.dependences}));
   }
   return inputs;
 }

@@ -61,6 +61,14 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(root_, ignored);
 }
 
+ProcessResult run_to_file(const std::string& program, const std::filesystem::path& input) {
+  const TempDir dir;
+  const std::string output = dir.path("out.txt");
+  ProcessResult run = run_process(program, {input.string(), output});
+  run.out = read_file(output);
+  return run;
+}
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
