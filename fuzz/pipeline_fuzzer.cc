@@ -59,7 +59,7 @@
 // 6. The repaired input preserves every dependence, by check_literal(), on
 //    inputs of at most kLiteralBudget bytes.
 // 7. The normal forms keep their word, on every input, by a closure straight
-//    from the definition (tests/brute_normal_forms.h): each witness X->A has
+//    from the definition (src/reference/brute_normal_forms.h): each witness X->A has
 //    X and A within its component, A not in X, A in the closure of X and X
 //    not a superkey; below 3NF, A lies in no key found, and below 2NF, X lies
 //    strictly within one; every key listed (the first kKeysChecked of each)
@@ -77,7 +77,7 @@
 #include <string_view>
 #include <vector>
 
-#include "brute_normal_forms.h"
+#include "reference/brute_normal_forms.h"
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "brute_normal_forms.h"
+#include "reference/brute_normal_forms.h"
 #include "core/explain/explanation.h"
 #include "core/report/json_report.h"
 #include "core/report/text_normal_forms.h"

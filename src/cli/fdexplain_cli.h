@@ -1,8 +1,9 @@
 #pragma once
 
-// The command line of fdexplain: `fdexplain [--trace] [--no-warnings] INPUT`,
-// or a sole --help, -h or --version. The report goes to `out`; the warnings
-// about the input, unless --no-warnings, go to `err` before it.
+// The command line of fdexplain:
+// `fdexplain [--trace | --repair] [--json] [--no-warnings] INPUT`, or a sole
+// --help, -h or --version. The report goes to `out`; the warnings about the
+// input, unless --no-warnings, go to `err` before it.
 
 #include <ostream>
 #include <span>

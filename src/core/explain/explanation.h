@@ -9,11 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/engine/preservation.h"
+#include "core/engine/outcome.h"
 #include "core/input/input_reader.h"
 #include "core/join/join_result.h"
 #include "core/lint/warning.h"
 #include "core/normal/normal_forms_result.h"
+#include "core/repair/repair_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -31,18 +32,6 @@ struct ExplainOptions {
   // R (core/normal/); with `repair`, also add a component holding a key of
   // R when the repaired join would be lossy (core/repair/join_key.h).
   bool normal_forms = false;
-};
-
-// The components to add so that every dependence is preserved, in order;
-// each a list of names (repeats kept), as in the store's lists.
-struct Repair {
-  std::vector<std::vector<NameId>> added;
-  // For each added component, the lost dependences (numbered from 0,
-  // ascending) whose test in the repaired decomposition uses it.
-  std::vector<std::vector<std::uint32_t>> restores;
-  // Whether the last added component holds a key of R, added so that the
-  // join is lossless too (with ExplainOptions::normal_forms).
-  bool for_join = false;
 };
 
 struct ExplainCounts {
@@ -79,5 +68,12 @@ struct Explanation {
 // `lines`, recorded while `store` was read, also finds the input's warnings.
 Explanation explain(const Dependence& store, const ExplainOptions& options,
                     const InputLines* lines = nullptr);
+
+// The numbers of the lost dependences of `result` (from 0, ascending).
+std::vector<std::uint32_t> lost_dependences(const Explanation& result);
+
+// The repair of `store` (core/repair/repair.h) from what `result`, its
+// explanation, found lost: what ExplainOptions::repair adds, computed later.
+Repair repair_of(const Dependence& store, const Explanation& result);
 
 }  // namespace fdp

@@ -15,7 +15,7 @@
 // Cost: a copy of the store with the added components, the chase on it, and
 // when lossy the search for the keys of R (core/normal/normal_forms.h).
 
-#include "core/explain/explanation.h"
+#include "core/repair/repair_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {

@@ -15,7 +15,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "core/explain/explanation.h"
+#include "core/repair/repair_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {

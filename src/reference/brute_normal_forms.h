@@ -2,7 +2,7 @@
 
 // The normal forms straight from their definitions, by trying every subset
 // of a part: slow and obviously right, for the tests and the fuzzer to hold
-// find_normal_forms (core/normal/normal_forms.h) to. Names are sets: the
+// find_normal_forms (core/normal/normal_forms.h) to. Header only. Names are sets: the
 // closure takes a dependence's sides as the sets of their names.
 
 #include <algorithm>
