@@ -52,7 +52,7 @@ class ExplainSession {
   // forms and keys, which the digest holds too), for inputs of at most
   // kNormalFormsBytes, the ones the page shows in its box; else empty.
   [[nodiscard]] const std::string& normal_forms() const { return normal_forms_; }
-  static constexpr std::size_t kNormalFormsBytes = 64 * 1024;
+  static constexpr std::size_t kNormalFormsBytes = std::size_t{64} * 1024;
   // What `fdexplain --json INPUT` writes on standard output. Computed on the
   // first call: it is many times the size of the digest.
   const std::string& json_report();

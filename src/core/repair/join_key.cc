@@ -59,6 +59,7 @@ void add_join_key(const Dependence& store, Repair& repair) {
   }
   // Every name of the repaired store is one of `store`'s.
   std::vector<NameId> names;
+  names.reserve(key.size());
   for (const NameId id : key) {
     names.push_back(*store.names().find(repaired.names().name(id)));
   }

@@ -20,7 +20,7 @@
 
 namespace fdp {
 
-void write_repair_notes(std::ostream& out, std::string_view input, const Dependence& store,
+void write_repair_notes(std::ostream& stream, std::string_view input, const Dependence& store,
                         const Repair& repair);
 
 }  // namespace fdp
