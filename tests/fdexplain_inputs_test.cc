@@ -141,5 +141,56 @@ TEST_F(FdexplainInputs, SummaryIsOneLinePerInput) {
             "fdexplain: cannot read input file '/proc/self/mem': Input/output error\n");
 }
 
+// Grading: the dependencies and R come from the reference; each input gives
+// its components only (a CR LF file, one without a blank line, one with
+// dependencies of its own, which are ignored with a warning).
+TEST_F(FdexplainInputs, ReferenceGivesTheDependenciesAndR) {
+  const std::string reference = dir_.path("ref.txt");
+  const std::string exact = dir_.path("exact.txt");
+  const std::string copied = dir_.path("copied.txt");
+  const std::string short_of = dir_.path("short.txt");
+  write_file(reference, "A,B,C,D,E\n\nA->B\nB->C\nE->A\n");
+  write_file(exact, "A,B\nB,C\nE,A\nD,E\n");
+  write_file(copied, "A,B\r\nB,C\r\nA,D,E,X\r\n\r\nE->B\r\n");
+  write_file(short_of, "A,B\nB,C\n");
+
+  const auto summary =
+      run_process(kExplain, {"--summary", "--reference", reference, exact, copied, short_of});
+  EXPECT_EQ(summary.status, 1);
+  EXPECT_EQ(
+      summary.out,
+      exact + "\tFuggosegorzo\t3 preserved, 0 lost\tjoin: lossless\t0 warnings\texact\n" + copied +
+          "\tFuggosegorzo\t3 preserved, 0 lost\tjoin: lossless\t1 warning\textra: X\n" + short_of +
+          "\tNem fuggosegorzo\t2 preserved, 1 lost\tjoin: lossless\t0 warnings\tmissing: D,E\n");
+  EXPECT_EQ(summary.err, "");
+
+  // The report of an input against the reference is the report of the
+  // input with the reference's dependencies, after the line of the fit.
+  const std::string spliced = dir_.path("spliced.txt");
+  write_file(spliced, "A,B\nB,C\nA,D,E,X\n\nA->B\nB->C\nE->A\n");
+  const auto text = run_process(kExplain, {copied, "--reference", reference});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out, "reference: " + reference + "\textra: X\n" + alone(spliced));
+  EXPECT_EQ(text.err, copied +
+                          ":5: warning: the dependencies of this input are ignored: they come from "
+                          "the reference " +
+                          reference + "\n");
+
+  const auto json = run_process(kExplain, {"--json", "--reference", reference, short_of});
+  EXPECT_NE(json.out.find(R"(,"reference":{"path":")" + reference +
+                          R"(","missing_names":["D","E"],"extra_names":[]},"verdict":)"),
+            std::string::npos);
+  EXPECT_NE(json.out.find(R"("input":")" + short_of + R"(")"), std::string::npos);
+  // The dependencies stand on the reference's lines.
+  EXPECT_NE(json.out.find(R"({"left":["E"],"right":["A"],"line":5,"preserved":false)"),
+            std::string::npos);
+
+  const auto no_reference = run_process(kExplain, {"--reference", missing_, exact});
+  EXPECT_EQ(no_reference.status, 2);
+  EXPECT_EQ(no_reference.out, "");
+  EXPECT_EQ(no_reference.err.rfind("fdexplain: cannot open reference file '" + missing_ + "': ", 0),
+            0U);
+}
+
 }  // namespace
 }  // namespace fdp::testing

@@ -20,17 +20,34 @@ namespace {
 // Lines; the reason itself is on the error stream.
 constexpr std::string_view kNotRead = "cannot read the whole input";
 
-void write_result(const ExplainRequest& request, const char* input, const Dependence& store,
-                  const Explanation& result, const InputLines& lines, std::ostream& out) {
+// Whether each document says which input it is of, and where its lists
+// stood.
+bool json_lines(const ExplainRequest& request) {
+  return request.json && (request.several() || request.reference != nullptr);
+}
+
+// What one input's result is written from.
+struct Judged {
+  const Dependence& store;
+  const InputLines& lines;
+  const Explanation& result;
+  const ReferenceFit* fit;
+};
+
+void write_result(const ExplainRequest& request, const char* input, const Judged& judged,
+                  std::ostream& out) {
   if (request.summary) {
-    write_summary_line(out, input, result, request.warnings);
+    write_summary_line(out, input, judged.result, request.warnings, judged.fit);
   } else if (request.json) {
-    const JsonSource source{input, &lines};
-    write_json_report(out, store, result, request.several() ? &source : nullptr);
+    const JsonSource source{input, &judged.lines, judged.fit};
+    write_json_report(out, judged.store, judged.result, json_lines(request) ? &source : nullptr);
   } else if (request.repair) {
-    write_repaired_input(out, store, *result.repair);
+    write_repaired_input(out, judged.store, *judged.result.repair);
   } else {
-    write_text_report(out, store, result);
+    if (judged.fit != nullptr) {
+      write_fit_line(out, *judged.fit);
+    }
+    write_text_report(out, judged.store, judged.result);
   }
 }
 
@@ -38,18 +55,18 @@ void write_trouble(const ExplainRequest& request, const char* input, std::string
                    std::ostream& out) {
   if (request.summary) {
     write_summary_trouble(out, input, why);
-  } else if (request.json && request.several()) {
+  } else if (json_lines(request)) {
     write_json_trouble(out, input, why);
   }
 }
 
 }  // namespace
 
-int explain_input(const ExplainRequest& request, const char* input, std::ostream& out,
-                  std::ostream& err) {
+int explain_input(const ExplainRequest& request, const char* input, const Reference* reference,
+                  std::ostream& out, std::ostream& err) {
   InputSource in;
   if (!in.open(input)) {
-    if (request.summary || (request.json && request.several())) {
+    if (request.summary || json_lines(request)) {
       write_trouble(request, input, kCannotFindInput, out);
     } else {
       out << kCannotFindInput << '\n';
@@ -59,20 +76,31 @@ int explain_input(const ExplainRequest& request, const char* input, std::ostream
   }
   bool preserved = true;
   InputLines lines;
-  // The lines are recorded for the warnings and for JSON Lines' "line".
-  const bool record = request.warnings || (request.json && request.several());
-  const auto report = [&](const Dependence& store) {
-    ExplainOptions options;
-    options.trace = request.trace;
-    options.repair = request.repair;
-    const Explanation result = explain(store, options, request.warnings ? &lines : nullptr);
+  // The lines are recorded for the warnings, for JSON Lines' "line" and for
+  // a reference's grading.
+  const bool record = request.warnings || json_lines(request) || reference != nullptr;
+  ExplainOptions options;
+  options.trace = request.trace;
+  options.repair = request.repair;
+  const auto finish = [&](const Judged& judged) {
     if (!request.summary) {
-      write_text_warnings(err, input, result);
+      write_text_warnings(err, input, judged.result);
       err.flush();
     }
     errno = 0;  // a failed warning must not be blamed on the report
-    write_result(request, input, store, result, lines, out);
-    preserved = result.preserved();
+    write_result(request, input, judged, out);
+    preserved = judged.result.preserved();
+  };
+  const auto report = [&](const Dependence& store) {
+    if (reference == nullptr) {
+      const Explanation result = explain(store, options, request.warnings ? &lines : nullptr);
+      finish({store, lines, result, nullptr});
+      return;
+    }
+    const Graded graded = reference->grade(store, lines, request.warnings);
+    Explanation result = explain(graded.store, options);
+    result.warnings = graded.warnings;
+    finish({graded.store, graded.lines, result, &graded.fit});
   };
   if (!read_and_use(in, "fdexplain", input, err, report, record ? &lines : nullptr)) {
     write_trouble(request, input, kNotRead, out);

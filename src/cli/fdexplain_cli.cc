@@ -10,6 +10,9 @@
 #include "cli/file_run.h"
 #include "cli/info_options.h"
 #include "cli/input_run.h"
+#include "cli/input_source.h"
+#include "core/grade/reference.h"
+#include "core/report/text_warnings.h"
 
 namespace fdp {
 namespace {
@@ -47,6 +50,10 @@ constexpr std::string_view kHelp =
     "\"input\" field. --summary writes one line per INPUT instead: INPUT, the\n"
     "verdict, the counts, the join and the number of warnings, tab-separated.\n"
     "\n"
+    "--reference REF takes the dependencies from REF and R from REF's names;\n"
+    "each INPUT gives only its components, and is told which names of R no\n"
+    "component holds and which names R lacks.\n"
+    "\n"
     "Exit status, about preservation only: 0 when all are preserved (with\n"
     "--repair: nothing was added), 1 when some are lost (components were\n"
     "added), 2 on trouble; over several INPUTs, the highest.\n";
@@ -56,13 +63,14 @@ bool with_headers(const ExplainRequest& request) {
   return request.several() && !request.json && !request.summary;
 }
 
-int explain_all(const ExplainRequest& request, std::ostream& out, std::ostream& err) {
+int explain_each(const ExplainRequest& request, const Reference* reference, std::ostream& out,
+                 std::ostream& err) {
   int status = kExitOk;
   for (const char* input : request.inputs) {
     if (with_headers(request)) {
       out << "==> " << input << " <==\n";
     }
-    status = std::max(status, explain_input(request, input, out, err));
+    status = std::max(status, explain_input(request, input, reference, out, err));
     if (with_headers(request)) {
       out << '\n';
     }
@@ -73,6 +81,34 @@ int explain_all(const ExplainRequest& request, std::ostream& out, std::ostream& 
     }
   }
   return status;
+}
+
+// Reads the reference whole, tells its own warnings and judges every input
+// by it.
+int explain_by_reference(const ExplainRequest& request, std::ostream& out, std::ostream& err) {
+  InputSource in;
+  errno = 0;
+  if (!in.open(request.reference)) {
+    report_trouble(err, "fdexplain", "cannot open reference file", request.reference, errno);
+    return kExitTrouble;
+  }
+  int status = kExitTrouble;
+  InputLines lines;
+  const auto judge = [&](const Dependence& store) {
+    const Reference reference(request.reference, store, lines);
+    if (request.warnings && !request.summary) {
+      write_text_warnings(err, request.reference, reference.own_warnings());
+      err.flush();
+    }
+    status = explain_each(request, &reference, out, err);
+  };
+  read_and_use(in, "fdexplain", request.reference, err, judge, &lines);
+  return status;
+}
+
+int explain_all(const ExplainRequest& request, std::ostream& out, std::ostream& err) {
+  return request.reference != nullptr ? explain_by_reference(request, out, err)
+                                      : explain_each(request, nullptr, out, err);
 }
 
 }  // namespace

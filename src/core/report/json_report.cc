@@ -74,6 +74,9 @@ class JsonWriter {
       }
       out_ << "]}";
     }
+    if (source != nullptr && source->reference != nullptr) {
+      reference(*source->reference);
+    }
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
   }
@@ -117,12 +120,32 @@ class JsonWriter {
     out_ << ']';
   }
 
+  // A name's bytes as a JSON value, as name() writes it.
+  static std::string raw_name(std::string_view bytes) {
+    return valid_utf8(bytes) ? encoded(bytes) : R"({"hex":)" + encoded(hex_of(bytes)) + "}";
+  }
+
+  void raw_names(const std::vector<std::string>& list) {
+    out_ << '[';
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      comma(k);
+      out_ << std::string_view(raw_name(list[k]));
+    }
+    out_ << ']';
+  }
+
+  void reference(const ReferenceFit& fit) {
+    out_ << R"(,"reference":{"path":)" << std::string_view(raw_name(fit.path))
+         << R"(,"missing_names":)";
+    raw_names(fit.missing_names);
+    out_ << R"(,"extra_names":)";
+    raw_names(fit.extra_names);
+    out_ << '}';
+  }
+
   // "input": PATH, and a comma.
   void input(std::string_view path) {
-    out_ << R"("input":)"
-         << std::string_view(valid_utf8(path) ? encoded(path)
-                                              : R"({"hex":)" + encoded(hex_of(path)) + "}")
-         << ',';
+    out_ << R"("input":)" << std::string_view(raw_name(path)) << ',';
   }
 
   void comma(std::size_t k) {
@@ -136,7 +159,7 @@ class JsonWriter {
     std::string& value = names_[id];
     if (value.empty()) {
       const std::string_view bytes = store_.names().name(id);
-      value = valid_utf8(bytes) ? encoded(bytes) : R"({"hex":)" + encoded(hex_of(bytes)) + "}";
+      value = raw_name(bytes);
     }
     return value;
   }

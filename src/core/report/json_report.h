@@ -37,6 +37,7 @@
 #include <string_view>
 
 #include "core/explain/explanation.h"
+#include "core/grade/reference_fit.h"
 #include "core/input/input_lines.h"
 #include "core/store/dependence.h"
 
@@ -52,6 +53,9 @@ struct JsonSource {
   std::string_view input;
   // Where the store's lists stood; its lists must be those of the store.
   const InputLines* lines = nullptr;
+  // Against a reference: "reference": {"path": PATH, "missing_names":
+  // NAMES, "extra_names": NAMES} before "verdict".
+  const ReferenceFit* reference = nullptr;
 };
 
 // Writes the document for `result`, which was computed for `store`.
