@@ -74,11 +74,12 @@
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
 #include "core/join/chase.h"
-#include "core/join/literal_chase.h"
 #include "core/lint/lint.h"
 #include "core/report/echo.h"
 #include "core/report/repaired_input.h"
 #include "core/store/dependence.h"
+#include "reference/literal_chase.h"
+#include "reference/literal_check.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ bool repaired_preserves(const fdp::Dependence& store) {
   fdp::write_repaired_input(out, store, *result.repair);
   fdp::Dependence fixed;
   read_text(out.str(), fixed);
-  return fixed.check_literal();
+  return fdp::check_literal(fixed);
 }
 
 }  // namespace
@@ -238,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool preserved = store.check();
   const fdp::JoinResult join = fdp::chase(store, false);
   if (size <= kLiteralBudget) {
-    require(preserved == store.check_literal(), "check() agrees with check_literal()");
+    require(preserved == fdp::check_literal(store), "check() agrees with check_literal()");
     require(join == fdp::literal_chase(store), "chase() agrees with literal_chase()");
     require(repaired_preserves(store), "the repaired input preserves every dependence");
   }

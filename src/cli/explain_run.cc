@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "cli/exit_status.h"
 #include "cli/file_run.h"
 #include "cli/input_run.h"
 #include "cli/input_source.h"

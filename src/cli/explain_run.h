@@ -15,7 +15,7 @@ namespace fdp {
 
 // Explains `input` as `request` asks; with `reference`, judged by it.
 // Returns its exit status: kExitOk, kExitLost or kExitTrouble
-// (cli/file_run.h). A write error on `out` is left for the caller to find.
+// (cli/exit_status.h). A write error on `out` is left for the caller to find.
 int explain_input(const ExplainRequest& request, const char* input, const Reference* reference,
                   std::ostream& out, std::ostream& err);
 

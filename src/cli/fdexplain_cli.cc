@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/exit_status.h"
 #include "cli/explain_request.h"
 #include "cli/explain_run.h"
 #include "cli/file_run.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "cli/input_run.h"
 #include "cli/input_source.h"
 #include "core/report/echo.h"

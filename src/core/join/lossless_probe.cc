@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/engine/mask_rules.h"
+#include "core/sets/mask_rules.h"
 
 namespace fdp {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/report/summary_line.h"
 
-#include "core/report/echo.h"
+#include "core/store/verdict.h"
 
 namespace fdp {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/report/echo.h"
+#include "core/store/verdict.h"
 
 namespace fdp {
 namespace {
