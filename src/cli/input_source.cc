@@ -20,11 +20,9 @@ DescriptorBuffer::int_type DescriptorBuffer::underflow() {
       return traits_type::eof();
     }
     if (errno != EINTR) {
-      // The istream catches this and sets its badbit; errno still tells why.
-      const int error = errno;
-      const std::ios_base::failure failure("read", std::error_code(error, std::generic_category()));
-      errno = error;
-      throw failure;
+      // The istream catches this and sets its badbit; errno, which making
+      // the exception leaves alone, still tells why.
+      throw std::ios_base::failure("read", std::error_code(errno, std::generic_category()));
     }
   }
 }
