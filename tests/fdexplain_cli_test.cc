@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "example_inputs.h"
 #include "process.h"
 
 namespace fdp::testing {
@@ -250,10 +251,9 @@ TEST(FdexplainCli, AgreesWithFdpreserveOnTheExamples) {
   EXPECT_GE(inputs.size(), 5U);
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
-    const TempDir dir;
-    const std::string out = dir.path("out.txt");
-    ASSERT_EQ(run_process(FDP_FDPRESERVE, {input.string(), out}).status, 0);
-    const std::string report = read_file(out);
+    const auto run = run_to_file(FDP_FDPRESERVE, input);
+    ASSERT_EQ(run.status, 0);
+    const std::string& report = run.out;
     const std::string verdict = report.substr(report.rfind('\n', report.size() - 2) + 1);
     const auto explained = run_process(kExplain, {input.string()});
     ASSERT_GE(explained.out.size(), verdict.size());

@@ -133,14 +133,12 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-std::vector<std::filesystem::path> example_inputs() {
-  std::vector<std::filesystem::path> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(FDP_EXAMPLES_DIR)) {
-    if (entry.path().extension() == ".txt") {
-      inputs.push_back(entry.path());
-    }
-  }
-  return inputs;
+ProcessResult run_to_file(const std::string& program, const std::filesystem::path& input) {
+  const TempDir dir;
+  const std::string output = dir.path("out.txt");
+  ProcessResult run = run_process(program, {input.string(), output});
+  run.out = read_file(output);
+  return run;
 }
 
 std::string read_file(const std::filesystem::path& path) {

@@ -49,9 +49,10 @@ class TempDir {
 
 std::string read_file(const std::filesystem::path& path);
 
-// The bundled example inputs (examples/*.txt), each with its expected output
-// file beside it (*.expected).
-std::vector<std::filesystem::path> example_inputs();
+// Runs `program INPUT OUTPUT` with OUTPUT a fresh file in a folder of its
+// own: its status, and in `out` what it wrote to OUTPUT.
+ProcessResult run_to_file(const std::string& program, const std::filesystem::path& input);
+
 void write_file(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace fdp::testing
