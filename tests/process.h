@@ -22,6 +22,16 @@ struct ProcessResult {
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const std::string& stdout_path = "");
 
+// Runs as run_process does, with standard input a pipe that is fed `input`
+// and then closed, as a shell pipeline feeds it.
+ProcessResult run_piped(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& input, const std::string& stdout_path = "");
+
+// Runs as run_process does, with standard input opened on `stdin_path` (a
+// file, a folder, ...), as a shell's < opens it.
+ProcessResult run_redirected(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& stdin_path, const std::string& stdout_path = "");
+
 // A fresh empty folder under the system's temporary folder, removed with it.
 class TempDir {
  public:
