@@ -11,6 +11,7 @@
 #include "core/input/input_reader.h"
 #include "core/report/json_report.h"
 #include "core/report/repaired_input.h"
+#include "core/report/tableau_text.h"
 #include "core/report/text_report.h"
 #include "core/report/text_warnings.h"
 
@@ -27,9 +28,10 @@ constexpr std::string_view kHelp =
     "a line says \"preserved\" or \"lost\"; a lost one adds the names of its right\n"
     "side that were not reached and the set that was. A count follows, then\n"
     "whether the join of the components is lossless (the chase: for a lossy\n"
-    "join, the final tableau), and the verdict. --trace shows, under each\n"
-    "dependency, which component added which names in which pass, and under the\n"
-    "join line the steps of the chase.\n"
+    "join, the final tableau, or its size when it has more than 50 rows or\n"
+    "columns), and the verdict. --trace shows, under each dependency, which\n"
+    "component added which names in which pass, and under the join line the\n"
+    "steps of the chase.\n"
     "\n"
     "Likely mistakes in the input (a dependency before the blank line, a line of\n"
     "spaces, a name with a space around it, ...) are warned of on standard error,\n"
@@ -43,6 +45,10 @@ constexpr std::string_view kHelp =
     "--json writes the report as one JSON document instead (with --repair, the\n"
     "added components are a field of it); man fdexplain describes its fields.\n"
     "\n"
+    "--tableau FILE also writes the final tableau of the chase, lossless or\n"
+    "lossy and at any size, to FILE as the tab-separated table the report\n"
+    "shows.\n"
+    "\n"
     "Exit status, about preservation only: 0 when all are preserved (with\n"
     "--repair: nothing was added), 1 when some are lost (components were\n"
     "added), 2 on trouble.\n";
@@ -52,13 +58,17 @@ struct Request {
   bool repair = false;
   bool json = false;
   bool warnings = true;
+  const char* tableau = nullptr;
   const char* input = nullptr;
 };
 
 // Reads `args` into `request`; false on misuse.
 bool parse(std::span<const char* const> args, Request& request) {
-  for (const char* arg : args.subspan(1)) {
-    if (std::string_view(arg) == "--trace") {
+  for (std::size_t a = 1; a < args.size(); ++a) {
+    const char* arg = args[a];
+    if (std::string_view(arg) == "--tableau" && a + 1 < args.size() && request.tableau == nullptr) {
+      request.tableau = args[++a];
+    } else if (std::string_view(arg) == "--trace") {
       request.trace = true;
     } else if (std::string_view(arg) == "--repair") {
       request.repair = true;
@@ -76,6 +86,25 @@ bool parse(std::span<const char* const> args, Request& request) {
   return request.input != nullptr && !(request.trace && request.repair);
 }
 
+// Writes the final tableau to `path`; false after a line on `err` when it
+// cannot be written.
+bool write_tableau_file(const char* path, const Dependence& store, const JoinResult& join,
+                        std::ostream& err) {
+  errno = 0;
+  std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!file.is_open()) {
+    report_trouble(err, "fdexplain", "cannot open tableau file", path, errno);
+    return false;
+  }
+  write_tableau_text(file, store, join);
+  file.flush();
+  if (file.fail()) {
+    report_trouble(err, "fdexplain", "cannot write tableau file", path, errno);
+    return false;
+  }
+  return true;
+}
+
 int explain(const Request& request, std::ostream& out, std::ostream& err) {
   std::ifstream in;
   if (!open_input(request.input, in)) {
@@ -83,12 +112,14 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
     return kExitTrouble;
   }
   bool preserved = true;
+  bool tableau_ok = true;
   InputLines lines;
   InputLines* const where = request.warnings ? &lines : nullptr;
   const auto report = [&](const Dependence& store) {
     ExplainOptions options;
     options.trace = request.trace;
     options.repair = request.repair;
+    options.witness = request.json || request.tableau != nullptr;
     const Explanation result = explain(store, options, where);
     write_text_warnings(err, request.input, result);
     err.flush();
@@ -101,8 +132,17 @@ int explain(const Request& request, std::ostream& out, std::ostream& err) {
       write_text_report(out, store, result);
     }
     preserved = result.preserved();
+    if (request.tableau != nullptr) {
+      tableau_ok = write_tableau_file(request.tableau, store, result.join, err);
+    }
   };
-  if (!read_and_use(in, "fdexplain", request.input, err, report, where)) {
+  if (request.tableau != nullptr && same_regular_file(request.input, request.tableau)) {
+    err << "fdexplain: the tableau file is the input '" << request.tableau
+        << "'; it was left untouched\n"
+        << std::flush;
+    return kExitTrouble;
+  }
+  if (!read_and_use(in, "fdexplain", request.input, err, report, where) || !tableau_ok) {
     return kExitTrouble;
   }
   out.flush();

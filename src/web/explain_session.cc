@@ -38,11 +38,15 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
     InputLines lines;
     read_input(in, store_, &lines);
     ExplainOptions options;
+    // The digest and the document hold the compact tableau, as
+    // `fdexplain --json` writes it.
+    options.witness = true;
     result_ = explain(store_, options, &lines);
     write_to(errors_, [&](std::ostream& out) { write_text_warnings(out, name, result_); });
     write_to(text_, [&](std::ostream& out) { write_text_report(out, store_, result_); });
-    write_to(digest_,
-             [&](std::ostream& out) { write_json_digest(out, store_, result_, kListedLost); });
+    write_to(digest_, [&](std::ostream& out) {
+      write_json_digest(out, store_, result_, kListedLost, kShownCells);
+    });
     status_ = result_.preserved() ? 0 : 1;
   } catch (const std::bad_alloc&) {
     errors_.clear();

@@ -45,9 +45,11 @@ class ExplainSession {
   // What `fdexplain INPUT` writes on standard output.
   [[nodiscard]] const std::string& text_report() const { return text_; }
   // The JSON digest of the result (write_json_digest), listing the first
-  // kListedLost lost dependences: what the page shows beside the text.
+  // kListedLost lost dependences and the first rows of the join's tableau
+  // up to kShownCells symbols: what the page shows beside the text.
   [[nodiscard]] const std::string& digest() const { return digest_; }
   static constexpr std::size_t kListedLost = 500;
+  static constexpr std::size_t kShownCells = 100000;
   // What `fdexplain --json INPUT` writes on standard output. Computed on the
   // first call: it is many times the size of the digest.
   const std::string& json_report();

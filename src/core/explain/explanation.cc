@@ -1,5 +1,8 @@
 #include "core/explain/explanation.h"
 
+#include <numeric>
+#include <vector>
+
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
 #include "core/repair/repair.h"
@@ -27,8 +30,17 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
     // Chasing with fewer dependences that imply them all gives the same
     // tableau; the cover is at hand when the token-list engine built it.
     const Cover* cover = test.built_cover();
-    result.join = cover != nullptr ? chase(store, cover_members(*cover), options.trace)
-                                   : chase(store, options.trace);
+    JoinRequest request;
+    request.steps = options.trace;
+    request.compact = options.witness;
+    std::vector<std::uint32_t> chased;
+    if (cover != nullptr) {
+      chased = cover_members(*cover);
+    } else {
+      chased.resize(count);
+      std::iota(chased.begin(), chased.end(), 0U);
+    }
+    result.join = chase(store, chased, request);
   }
   if (options.repair) {
     result.repair = repair(store, result);

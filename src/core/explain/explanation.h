@@ -25,6 +25,10 @@ struct ExplainOptions {
   // Test whether the join is lossless (core/join/); off only to measure
   // what the test costs.
   bool join = true;
+  // Build the join's final tableau whatever the verdict, in compact form
+  // (JoinResult::compact): for the JSON document and for writing the
+  // tableau to a file. It costs the chase to its fixpoint.
+  bool witness = false;
 };
 
 // The components to add so that every dependence is preserved, in order;

@@ -1,8 +1,11 @@
 #include "core/join/join_result.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace fdp {
 
-Tableau blank_tableau(const Dependence& store) {
+Tableau tableau_shape(const Dependence& store) {
   const ListStore& components = store.components();
   std::vector<std::uint8_t> in_r(store.names().size(), 0);
   for (std::size_t c = 0; c < components.size(); ++c) {
@@ -25,7 +28,30 @@ Tableau blank_tableau(const Dependence& store) {
     }
   }
   tableau.rows = components.size();
+  return tableau;
+}
+
+Tableau blank_tableau(const Dependence& store) {
+  Tableau tableau = tableau_shape(store);
   tableau.symbols.assign(tableau.rows * tableau.columns.size(), kDistinguished);
+  return tableau;
+}
+
+Tableau expand(const CompactTableau& compact) {
+  Tableau tableau;
+  tableau.columns = compact.columns;
+  tableau.r_columns = compact.r_columns;
+  tableau.rows = compact.rows;
+  tableau.symbols.reserve(compact.rows * compact.columns.size());
+  TableauRows rows(compact);
+  for (std::size_t row = 0; row < compact.rows; ++row) {
+    for (const std::uint64_t symbol : rows.next()) {
+      if (symbol > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("too many symbols in the join tableau");
+      }
+      tableau.symbols.push_back(static_cast<std::uint32_t>(symbol));
+    }
+  }
   return tableau;
 }
 
