@@ -80,6 +80,9 @@ struct Tableau {
 Tableau tableau_shape(const Dependence& store);
 // The same with every symbol kDistinguished, for a chase to fill in.
 Tableau blank_tableau(const Dependence& store);
+// The compact form of `tableau`: compress(expand(c)) == c, and
+// expand(compress(t)) == t for every tableau t numbered as above.
+CompactTableau compress(const Tableau& tableau);
 // The whole tableau that `compact` holds. Throws std::length_error when a
 // symbol's number does not fit in 32 bits.
 Tableau expand(const CompactTableau& compact);
