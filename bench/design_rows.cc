@@ -11,6 +11,7 @@
 #include "bench/workloads.h"
 #include "core/engine/preservation.h"
 #include "core/explain/explanation.h"
+#include "reference/literal_check.h"
 
 namespace fdp::bench {
 namespace {
@@ -28,7 +29,7 @@ constexpr Sizes kSmall{200, 300, 10000};
 Row midsize_row(const Options& options, const std::string& path) {
   const Dependence store = load(path);
   const double fast = best_in_turns(options.runs, {[&] { expect(store.check()); }}).front();
-  const double literal = seconds_of([&] { expect(store.check_literal()); });
+  const double literal = seconds_of([&] { expect(check_literal(store)); });
   return at_least_row("MidSize_" + std::to_string(store.dependence_count()),
                       "literal / fast, in process", literal, fast, 1000,
                       seconds_text(literal) + " vs " + seconds_text(fast));

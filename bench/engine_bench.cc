@@ -13,6 +13,7 @@
 #include "core/input/input_reader.h"
 #include "core/join/chase.h"
 #include "core/store/dependence.h"
+#include "reference/literal_check.h"
 
 namespace fdp::bench {
 namespace {
@@ -112,10 +113,10 @@ void chase_cover(benchmark::State& state, const Dependence* store_ptr) {
   }
 }
 
-void check_literal(benchmark::State& state, const Dependence* store_ptr) {
+void check_verdict_literal(benchmark::State& state, const Dependence* store_ptr) {
   const Dependence& store = *store_ptr;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.check_literal());
+    benchmark::DoNotOptimize(check_literal(store));
   }
 }
 
@@ -167,7 +168,8 @@ void register_all(const Sizes& sizes) {
   // 12 overlapping components: z grows through several per dependence.
   benchmark::RegisterBenchmark(("MidSize_" + m).c_str(), check_verdict, &midsize);
   // The literal reference: every closure rescans every dependence, per pass.
-  benchmark::RegisterBenchmark(("MidSize_" + m + "_Literal").c_str(), check_literal, &midsize)
+  benchmark::RegisterBenchmark(("MidSize_" + m + "_Literal").c_str(), check_verdict_literal,
+                               &midsize)
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   // Components in reverse order: the literal loop needs a pass per step.

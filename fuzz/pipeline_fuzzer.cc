@@ -77,11 +77,12 @@
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
 #include "core/join/chase.h"
-#include "core/join/literal_chase.h"
 #include "core/lint/lint.h"
 #include "core/report/echo.h"
 #include "core/report/repaired_input.h"
 #include "core/store/dependence.h"
+#include "reference/literal_chase.h"
+#include "reference/literal_check.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ bool repaired_preserves(const fdp::Dependence& store) {
   fdp::write_repaired_input(out, store, *result.repair);
   fdp::Dependence fixed;
   read_text(out.str(), fixed);
-  return fixed.check_literal();
+  return fdp::check_literal(fixed);
 }
 
 // The join asked for its compact final tableau agrees with the plain one.
@@ -259,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fdp::JoinResult join = fdp::chase(store, false);
   check_compact_form(store, join);
   if (size <= kLiteralBudget) {
-    require(preserved == store.check_literal(), "check() agrees with check_literal()");
+    require(preserved == fdp::check_literal(store), "check() agrees with check_literal()");
     require(join == fdp::literal_chase(store), "chase() agrees with literal_chase()");
     require(repaired_preserves(store), "the repaired input preserves every dependence");
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store/dependence.h"
+#include "reference/literal_check.h"
 #include "verdict_cases.h"
 
 namespace fdp {
@@ -10,7 +11,7 @@ TEST(Check, KnownVerdicts) {
   for (const auto& c : testing::verdict_cases()) {
     SCOPED_TRACE(c.name);
     const Dependence store = testing::store_of(c.components, c.dependences);
-    EXPECT_EQ(store.check_literal(), c.preserved);
+    EXPECT_EQ(check_literal(store), c.preserved);
     EXPECT_EQ(store.check(), c.preserved);
   }
 }

@@ -2,7 +2,7 @@
 // that those kept before them do not imply: Cover against the plain
 // definitions, and every dependence implied by what it keeps.
 
-#include "core/engine/cover.h"
+#include "core/sets/cover.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "bench/mined.h"
-#include "core/engine/cover.h"
 #include "core/engine/mask_growth.h"
-#include "core/engine/mask_sets.h"
 #include "core/engine/one_component.h"
 #include "core/engine/preservation.h"
 #include "core/engine/z_growth.h"
 #include "core/input/input_reader.h"
+#include "core/sets/cover.h"
+#include "core/sets/mask_sets.h"
+#include "reference/literal_check.h"
 #include "verdict_cases.h"
 
 namespace fdp {
@@ -133,7 +134,7 @@ AttributeList names_of(const Dependence& store, const TokenSets& tokens,
 }
 
 bool literally_preserved(const Dependence& store, std::size_t i) {
-  return store.subset(store.to_list(store.right_sides()[i]), store.reach_literal(i));
+  return store.subset(store.to_list(store.right_sides()[i]), reach_literal(store, i));
 }
 
 TEST(Deciders, OneComponentDecidesOnlyPreservedOnes) {
@@ -178,7 +179,7 @@ TEST(Deciders, MaskGrowthReachesTheLiteralFixpoint) {
     for (std::size_t i = 0; i < store.dependence_count(); ++i) {
       const Mask y = masks->right[i];
       const Mask fixpoint = growth.grow(masks->left[i], y, false);
-      EXPECT_EQ(names_of(store, tokens, fixpoint), store.reach_literal(i)) << i;
+      EXPECT_EQ(names_of(store, tokens, fixpoint), reach_literal(store, i)) << i;
       const bool preserved = (y & ~growth.grow(masks->left[i], y, true)) == 0;
       EXPECT_EQ(preserved, literally_preserved(store, i)) << i;
       lost += preserved ? 0 : 1;
@@ -192,7 +193,7 @@ TEST(Deciders, MaskGrowthReachesTheLiteralFixpoint) {
 // preserved.
 TEST(Deciders, MaskGrowthTrustsWhatItIsTold) {
   const Dependence store = store_of_text("A,C\nB,C\n\nA->B\nB->C\n");
-  ASSERT_FALSE(store.check_literal());
+  ASSERT_FALSE(check_literal(store));
   const TokenSets tokens(store);
   const auto masks = mask_sets_of(tokens);
   MaskGrowth growth(*masks);
@@ -228,7 +229,7 @@ TEST(Deciders, ZGrowthUnderTheCoverReachesTheLiteralFixpoint) {
     ZGrowth growth(tokens, closure);
     for (std::size_t i = 0; i < store.dependence_count(); ++i) {
       growth.grow(tokens.left(i), tokens.right(i), false, nullptr);
-      EXPECT_EQ(names_of(store, tokens, growth.z()), store.reach_literal(i)) << i;
+      EXPECT_EQ(names_of(store, tokens, growth.z()), reach_literal(store, i)) << i;
     }
   }
 }
@@ -240,7 +241,7 @@ TEST(Deciders, BothEnginesGiveTheLiteralVerdict) {
   for (const std::string& text : all_inputs()) {
     SCOPED_TRACE(text);
     const Dependence store = store_of_text(text);
-    const bool literal = store.check_literal();
+    const bool literal = check_literal(store);
     EXPECT_EQ(Preservation(store, false).all_preserved(), literal);
     EXPECT_EQ(Preservation(store, true).all_preserved(), literal);
     preserved += literal ? 1 : 0;

@@ -7,10 +7,11 @@
 
 #include <string>
 
-#include "core/engine/literal_trace.h"
 #include "core/engine/preservation.h"
 #include "core/store/dependence.h"
 #include "random_inputs.h"
+#include "reference/literal_check.h"
+#include "reference/literal_trace.h"
 #include "verdict_cases.h"
 
 namespace fdp {
@@ -27,7 +28,7 @@ constexpr Shape kSmall{2, 5, 4, 4, 1, 5};
 // Every report of decide for dependence i against the literal loop.
 void expect_decide_matches(const Dependence& store, Preservation& fast, std::size_t i) {
   SCOPED_TRACE("dependence " + std::to_string(i));
-  const AttributeList fixpoint = store.reach_literal(i);
+  const AttributeList fixpoint = reach_literal(store, i);
   const AttributeList y = store.to_list(store.right_sides()[i]);
   const bool preserved = store.subset(y, fixpoint);
 
@@ -58,7 +59,7 @@ void expect_decide_matches(const Dependence& store, Preservation& fast, std::siz
 
 // Returns the literal verdict.
 bool expect_matches_literal(const Dependence& store) {
-  const bool literal = store.check_literal();
+  const bool literal = check_literal(store);
   EXPECT_EQ(store.check(), literal);
   Preservation fast(store);
   EXPECT_EQ(fast.all_preserved(), literal);

@@ -12,10 +12,10 @@
 
 #include "core/explain/explanation.h"
 #include "core/join/chase.h"
-#include "core/join/literal_chase.h"
 #include "core/join/lossless_probe.h"
 #include "core/store/dependence.h"
 #include "random_inputs.h"
+#include "reference/literal_chase.h"
 #include "verdict_cases.h"
 
 namespace fdp {

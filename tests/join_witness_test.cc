@@ -15,11 +15,11 @@
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/join/chase.h"
-#include "core/join/literal_chase.h"
 #include "core/report/json_report.h"
 #include "core/report/tableau_text.h"
 #include "core/report/text_report.h"
 #include "random_inputs.h"
+#include "reference/literal_chase.h"
 #include "verdict_cases.h"
 
 namespace fdp {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store/dependence.h"
+#include "reference/literal_check.h"
 
 namespace fdp {
 namespace {
@@ -66,7 +67,7 @@ TEST(ListAlgebra, CheckLeavesTheStoreUnchanged) {
   const auto components = store.decomposition();
   const auto dependences = store.dependences();
   (void)store.check();
-  (void)store.check_literal();
+  (void)check_literal(store);
   EXPECT_EQ(store.decomposition(), components);
   EXPECT_EQ(store.dependences(), dependences);
 }

@@ -16,6 +16,7 @@
 #include "core/input/input_reader.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_sink.h"
+#include "reference/literal_check.h"
 
 namespace fdp {
 namespace {
@@ -102,7 +103,7 @@ std::vector<std::string> lossy_inputs(std::size_t count) {
     for (std::size_t i = 1 + pick(6); i > 0; --i) {
       text += list(1 + pick(3)) + "->" + list(1 + pick(2)) + '\n';
     }
-    if (!store_of_text(text).check_literal()) {
+    if (!check_literal(store_of_text(text))) {
       inputs.push_back(text);
     }
   }
@@ -158,13 +159,13 @@ TEST(Repair, KeepsItsPromiseOnRandomLossyInputs) {
     ASSERT_GT(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
     EXPECT_EQ(fixed.dependences(), store.dependences());
-    EXPECT_TRUE(fixed.check_literal());
+    EXPECT_TRUE(check_literal(fixed));
     // Every added component, and every name of one, is needed.
     for (std::size_t c = before.size(); c < after.size(); ++c) {
       ++added;
-      EXPECT_FALSE(without(fixed, c, nullptr).check_literal()) << "component " << c;
+      EXPECT_FALSE(check_literal(without(fixed, c, nullptr))) << "component " << c;
       for (const std::string& name : after[c]) {
-        EXPECT_FALSE(without(fixed, c, &name).check_literal())
+        EXPECT_FALSE(check_literal(without(fixed, c, &name)))
             << "component " << c << " without '" << name << "'";
       }
     }

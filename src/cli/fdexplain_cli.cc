@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "cli/exit_status.h"
 #include "cli/file_run.h"
 #include "cli/info_options.h"
 #include "cli/input_run.h"

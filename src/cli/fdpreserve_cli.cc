@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "cli/exit_status.h"
 #include "cli/file_run.h"
 #include "cli/info_options.h"
 

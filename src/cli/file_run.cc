@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "cli/input_run.h"
 #include "core/report/echo.h"
 #include "core/store/dependence.h"

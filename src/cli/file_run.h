@@ -9,13 +9,6 @@
 
 namespace fdp {
 
-enum ExitStatus : int {
-  kExitOk = 0,
-  // fdexplain only: the run succeeded and some dependence is lost.
-  kExitLost = 1,
-  kExitTrouble = 2,
-};
-
 // The one message of an input that cannot be read, on standard output.
 inline constexpr const char* kCannotFindInput = "Sorry, cannot find the specified file";
 

@@ -16,15 +16,6 @@ constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
-// The bits of `set` at the positions of `part`'s bits, packed from bit 0.
-std::size_t packed(Mask set, Mask part) {
-  std::size_t index = 0;
-  for (int k = 0; part != 0; part &= part - 1, ++k) {
-    index |= static_cast<std::size_t>(set >> std::countr_zero(part) & 1U) << k;
-  }
-  return index;
-}
-
 }  // namespace
 
 MaskGrowth::MaskGrowth(const MaskSets& masks)

@@ -37,8 +37,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/engine/mask_rules.h"
-#include "core/engine/mask_sets.h"
+#include "core/sets/mask_rules.h"
+#include "core/sets/mask_sets.h"
 
 namespace fdp {
 

@@ -22,9 +22,9 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/mask_sets.h"
-#include "core/engine/stamp_set.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/stamp_set.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 

@@ -4,8 +4,8 @@
 // (`all_preserved`, what Dependence::check returns) and for one dependence at
 // a time (`decide`, with what z reached and, on request, how it grew).
 //
-// Exact: the same verdict as the list algebra's test (Dependence::
-// check_literal) on every input, and for each dependence the same z, since
+// Exact: the same verdict as the list algebra's test (check_literal,
+// src/reference/) on every input, and for each dependence the same z, since
 // it runs that test on token sets (TokenSets: the k-th copy of a name is a
 // token of its own, so repeated names count, the empty name is a name like
 // any other and names are exact bytes). It is a short pipeline of exact
@@ -20,7 +20,7 @@
 //    union of the projections (the dependences of step 2 and every step it
 //    took before) and decides most dependences with that one closure.
 // 4. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
-//    token lists under a cover K of the dependences (core/engine/cover.h),
+//    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
 //    only the members of K's groups that step 2 leaves, one z loop per group:
 //    if each member's z holds its Y, every set the z loop leaves unchanged is
@@ -47,40 +47,19 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/cover.h"
 #include "core/engine/mask_growth.h"
-#include "core/engine/mask_sets.h"
 #include "core/engine/one_component.h"
-#include "core/engine/stamp_set.h"
-#include "core/engine/token_closure.h"
-#include "core/engine/token_sets.h"
+#include "core/engine/outcome.h"
 #include "core/engine/z_growth.h"
+#include "core/sets/cover.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/stamp_set.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
 #include "core/store/dependence.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
-
-// In pass `pass` (from 1), component `component` (from 0, input order) added
-// the names `added` to z. A pass is one turn of the list algebra's loop over
-// all components in input order; only steps that added something are listed,
-// and they are exactly the literal loop's.
-struct Growth {
-  std::size_t pass = 0;
-  std::size_t component = 0;
-  std::vector<NameId> added;  // by the names' bytes ascending, repeats kept
-  bool operator==(const Growth&) const = default;
-};
-
-// What the test of one dependence X->Y found. Name lists are multisets of
-// ids, by the names' bytes ascending, repeats kept, as the list algebra
-// orders its results.
-struct Outcome {
-  bool preserved = false;
-  // z where the test stopped; see `decide` for when it is filled.
-  std::vector<NameId> reached;
-  // Y − z: the names of Y that z lacks; empty exactly when preserved.
-  std::vector<NameId> missing;
-};
 
 // Where `decide` stops growing z.
 enum class Stop {
@@ -115,7 +94,7 @@ class Preservation {
   Outcome decide(std::size_t i, std::vector<Growth>* trace = nullptr,
                  Stop stop = Stop::kWhenCovered);
 
-  // The cover K of the dependences (core/engine/cover.h), built on first use.
+  // The cover K of the dependences (core/sets/cover.h), built on first use.
   const Cover& cover();
   // The cover when something has built it already, else null.
   [[nodiscard]] const Cover* built_cover() const {

@@ -27,9 +27,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/engine/stamp_set.h"
-#include "core/engine/token_closure.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/stamp_set.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 

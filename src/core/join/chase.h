@@ -4,7 +4,7 @@
 // lossless means: core/join/join_result.h).
 //
 // Exact: on every input the same JoinResult as the chase written straight
-// from the definition (literal_chase, core/join/literal_chase.h), the steps
+// from the definition (literal_chase, reference/literal_chase.h), the steps
 // aside: those are a valid chase that ends in that tableau, though another
 // exact chase may take other steps. Held to it by tests/join_test.cc and
 // fuzz/pipeline_fuzzer.cc.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/engine/stamp_set.h"
+#include "core/sets/stamp_set.h"
 
 namespace fdp {
 

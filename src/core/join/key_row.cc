@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/engine/stamp_set.h"
+#include "core/sets/stamp_set.h"
 
 namespace fdp {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/engine/mask_rules.h"
 #include "core/join/work_budget.h"
+#include "core/sets/mask_rules.h"
 
 namespace fdp {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/lint/checks.h"
-#include "core/report/echo.h"
+#include "core/store/verdict.h"
 
 namespace fdp {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/engine/token_sets.h"
 #include "core/repair/repair_growth.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 namespace {

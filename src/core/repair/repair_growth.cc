@@ -12,15 +12,6 @@ constexpr std::uint32_t kTableTokens = 12;
 // kTableTokens tokens.
 constexpr Mask kUnknown = ~Mask{0};
 
-// The bits of `set` at the positions of `part`'s bits, packed from bit 0.
-std::size_t packed(Mask set, Mask part) {
-  std::size_t index = 0;
-  for (int k = 0; part != 0; part &= part - 1, ++k) {
-    index |= static_cast<std::size_t>(set >> std::countr_zero(part) & 1U) << k;
-  }
-  return index;
-}
-
 }  // namespace
 
 RepairGrowth::RepairGrowth(const TokenSets& tokens, bool bit_masks)

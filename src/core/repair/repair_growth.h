@@ -26,12 +26,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/engine/cover.h"
-#include "core/engine/mask_rules.h"
-#include "core/engine/mask_sets.h"
-#include "core/engine/stamp_set.h"
-#include "core/engine/token_closure.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/cover.h"
+#include "core/sets/mask_rules.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/stamp_set.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 

@@ -1,5 +1,7 @@
 #include "core/report/echo.h"
 
+#include "core/store/verdict.h"
+
 namespace fdp {
 namespace {
 
@@ -60,8 +62,6 @@ void write_echo(std::ostream& stream, const Dependence& store) {
   }
   out << '\n';
 }
-
-const char* verdict_text(bool preserved) { return preserved ? "Fuggosegorzo" : "Nem fuggosegorzo"; }
 
 void write_report(std::ostream& out, const Dependence& store) {
   // Decided before anything is written: should the test run out of memory,

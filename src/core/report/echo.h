@@ -32,9 +32,6 @@ void write_dependence(TextSink& out, const Dependence& store, std::size_t i);
 // copying its lists.
 void write_echo(std::ostream& stream, const Dependence& store);
 
-// The verdict line's text: "Fuggosegorzo" or "Nem fuggosegorzo".
-const char* verdict_text(bool preserved);
-
 // The whole output file: the echo, then the verdict line of `check`. `check`
 // runs first, so when it throws (std::bad_alloc) nothing has been written.
 void write_report(std::ostream& out, const Dependence& store);

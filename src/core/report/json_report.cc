@@ -10,6 +10,7 @@
 #include "core/report/echo.h"
 #include "core/report/text_sink.h"
 #include "core/report/utf8.h"
+#include "core/store/verdict.h"
 
 namespace fdp {
 namespace {

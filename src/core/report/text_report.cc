@@ -5,6 +5,7 @@
 
 #include "core/report/echo.h"
 #include "core/report/tableau_text.h"
+#include "core/store/verdict.h"
 
 namespace fdp {
 namespace {

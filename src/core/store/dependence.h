@@ -15,8 +15,9 @@
 //
 // The list algebra (`intersection`, `d_union`, `subset`, `equals`, `closure`)
 // works on copies and is the readable definition of the test; `check_literal`
-// is the test built from it, kept as the reference. `check` returns the same
-// verdict on every input, computed fast by Preservation (core/preservation.h).
+// (src/reference/literal_check.h) is the test built from it, kept for the
+// tests as the reference. `check` returns the same verdict on every input,
+// computed fast by Preservation (core/engine/preservation.h).
 
 #include <cstddef>
 #include <span>
@@ -40,12 +41,6 @@ class Dependence {
   // True when the decomposition preserves every dependence; true when there
   // are none. Changes nothing.
   [[nodiscard]] bool check() const;
-  // The same verdict, computed literally with the list algebra below: slow,
-  // obviously right, for tests.
-  [[nodiscard]] bool check_literal() const;
-  // The z that check_literal grows for dependence i, to its fixpoint, in
-  // ascending byte order; for tests.
-  [[nodiscard]] AttributeList reach_literal(std::size_t i) const;
 
   // Copies of the stored lists, in input order.
   [[nodiscard]] std::vector<AttributeList> decomposition() const;
@@ -72,12 +67,12 @@ class Dependence {
   // x closed under the stored dependences, pass by pass: each pass tests every
   // left side against the x the pass started with.
   [[nodiscard]] AttributeList closure(AttributeList x) const;
-
- private:
+  // x closed as `closure` closes it, under `deps` instead of the stored
+  // dependences, so that a caller closing many times copies them once.
   [[nodiscard]] AttributeList closure_under(AttributeList x,
                                             const std::vector<DependencePair>& deps) const;
-  [[nodiscard]] AttributeList reach_under(AttributeList x, const std::vector<DependencePair>& deps,
-                                          const std::vector<AttributeList>& components) const;
+
+ private:
   void append_names(std::string_view text, ListStore& lists);
 
   NameTable names_;

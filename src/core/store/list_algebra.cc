@@ -77,33 +77,4 @@ AttributeList Dependence::closure(AttributeList x) const {
   return closure_under(std::move(x), dependences());
 }
 
-AttributeList Dependence::reach_under(AttributeList x, const std::vector<DependencePair>& deps,
-                                      const std::vector<AttributeList>& components) const {
-  AttributeList z = std::move(x);
-  for (;;) {
-    const AttributeList old = z;
-    for (const AttributeList& component : components) {
-      z = d_union(z, intersection(closure_under(intersection(z, component), deps), component));
-    }
-    if (equals(old, z)) {
-      return z;
-    }
-  }
-}
-
-AttributeList Dependence::reach_literal(std::size_t i) const {
-  // d_union sorts; a z that never grew comes back as X was given.
-  AttributeList z = reach_under(to_list(left_sides_[i]), dependences(), decomposition());
-  std::sort(z.begin(), z.end());
-  return z;
-}
-
-bool Dependence::check_literal() const {
-  const std::vector<DependencePair> deps = dependences();
-  const std::vector<AttributeList> components = decomposition();
-  return std::all_of(deps.begin(), deps.end(), [&](const DependencePair& dependence) {
-    return subset(dependence.second, reach_under(dependence.first, deps, components));
-  });
-}
-
 }  // namespace fdp

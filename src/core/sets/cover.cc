@@ -1,8 +1,8 @@
-#include "core/engine/cover.h"
+#include "core/sets/cover.h"
 
 #include <algorithm>
 
-#include "core/engine/stamp_set.h"
+#include "core/sets/stamp_set.h"
 
 namespace fdp {
 namespace {

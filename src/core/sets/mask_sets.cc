@@ -1,4 +1,4 @@
-#include "core/engine/mask_sets.h"
+#include "core/sets/mask_sets.h"
 
 namespace fdp {
 namespace {

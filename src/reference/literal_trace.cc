@@ -1,4 +1,4 @@
-#include "core/engine/literal_trace.h"
+#include "reference/literal_trace.h"
 
 #include <algorithm>
 #include <iterator>

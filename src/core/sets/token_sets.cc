@@ -1,4 +1,4 @@
-#include "core/engine/token_sets.h"
+#include "core/sets/token_sets.h"
 
 #include <algorithm>
 

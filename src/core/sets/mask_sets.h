@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/engine/mask_rules.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/mask_bits.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 
@@ -29,8 +29,5 @@ struct MaskSets {
 
 // The masks of `tokens`, or nothing when it has more than 64 tokens.
 std::optional<MaskSets> mask_sets_of(const TokenSets& tokens);
-
-// The bit of token t.
-inline Mask token_bit(Token t) { return Mask{1} << t; }
 
 }  // namespace fdp

@@ -21,8 +21,8 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/stamp_set.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/stamp_set.h"
+#include "core/sets/token_sets.h"
 #include "core/store/list_store.h"
 
 namespace fdp {

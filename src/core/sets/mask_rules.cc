@@ -1,4 +1,4 @@
-#include "core/engine/mask_rules.h"
+#include "core/sets/mask_rules.h"
 
 #include <bit>
 

@@ -23,9 +23,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace fdp {
+#include "core/sets/mask_bits.h"
 
-using Mask = std::uint64_t;
+namespace fdp {
 
 class MaskRules {
  public:

@@ -23,8 +23,8 @@
 #include <span>
 #include <vector>
 
-#include "core/engine/token_closure.h"
-#include "core/engine/token_sets.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
 #include "core/store/list_store.h"
 
 namespace fdp {

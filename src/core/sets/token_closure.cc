@@ -1,4 +1,4 @@
-#include "core/engine/token_closure.h"
+#include "core/sets/token_closure.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "core/join/literal_chase.h"
+#include "reference/literal_chase.h"
 
 #include <algorithm>
 #include <map>

@@ -1,0 +1,30 @@
+#pragma once
+
+// Mask: a set of at most 64 tokens as one word, bit t standing for token t,
+// and the two bit operations that the mask engines share. Every operation
+// here is a handful of word operations, at most one per bit of its argument.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/sets/token_sets.h"
+
+namespace fdp {
+
+using Mask = std::uint64_t;
+
+// The bit of token t (t < 64).
+inline Mask token_bit(Token t) { return Mask{1} << t; }
+
+// The bits of `set` at the positions of `part`'s bits, packed from bit 0:
+// the index of set ∩ part among the subsets of `part`, for tables over them.
+inline std::size_t packed(Mask set, Mask part) {
+  std::size_t index = 0;
+  for (int k = 0; part != 0; part &= part - 1, ++k) {
+    index |= static_cast<std::size_t>(set >> std::countr_zero(part) & 1U) << k;
+  }
+  return index;
+}
+
+}  // namespace fdp
