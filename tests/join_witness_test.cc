@@ -200,18 +200,28 @@ TEST(JoinWitness, LargeTableauIsSummarisedAndWrittenWhole) {
   EXPECT_EQ(rows[2][3], "a");
 }
 
-// The compact form in JSON: expanding it as the manual says gives "rows".
-TEST(JoinWitness, JsonCompactFormExpandsToRows) {
+// The compact form in JSON, for a tableau past the bound: expanding it as
+// the manual says gives the rows that the digest lists.
+TEST(JsonWitness, CompactFormExpandsToRows) {
   testing::RandomInputs inputs(5, {2, 6, 6, 4, 0, 8});
-  for (std::size_t n = 0; n < 500 && !HasFailure(); ++n) {
-    const testing::Input input = inputs.next();
+  for (std::size_t n = 0; n < 300 && !HasFailure(); ++n) {
+    testing::Input input = inputs.next();
+    for (int k = 0; k <= 50; ++k) {
+      // Components of their own, past the bound of 50 rows.
+      input.components.insert(input.components.begin(), std::to_string(k));
+    }
     SCOPED_TRACE(testing::text_of(input));
     const Dependence store = testing::store_of(input);
     ExplainOptions options;
     options.witness = true;
+    const Explanation result = explain(store, options);
     std::ostringstream out;
-    write_json_report(out, store, explain(store, options));
+    write_json_report(out, store, result);
     const auto tableau = nlohmann::json::parse(out.str()).at("join").at("tableau");
+    EXPECT_FALSE(tableau.contains("rows"));
+    std::ostringstream digest;
+    write_json_digest(digest, store, result, 0, std::size_t{1} << 30);
+    const auto listed = nlohmann::json::parse(digest.str()).at("join").at("tableau").at("rows");
     const std::size_t width = tableau.at("columns").size();
     const auto& compact = tableau.at("compact");
     // 0 for a, n for bn, kUnset for a cell that holds a symbol of its own.
@@ -246,7 +256,7 @@ TEST(JoinWitness, JsonCompactFormExpandsToRows) {
         symbols.push_back(symbol == 0 ? nlohmann::json("a") : nlohmann::json(text.str()));
       }
     }
-    EXPECT_EQ(tableau.at("rows"), expanded);
+    EXPECT_EQ(listed, expanded);
   }
 }
 

@@ -12,13 +12,12 @@
 // copied nor moved, since the tracer points into the store.
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/engine/preservation.h"
 #include "core/explain/explanation.h"
+#include "core/explain/tracer.h"
 #include "core/store/dependence.h"
 
 namespace fdp::web {
@@ -81,8 +80,9 @@ class ExplainSession {
   std::optional<std::string> json_;
   std::optional<std::string> repaired_;
   std::string added_;
-  // Built on the first trace, then kept: it costs a pass over the store.
-  std::unique_ptr<Preservation> tracer_;
+  // Builds its engine on the first trace, then keeps it: that costs a pass
+  // over the store.
+  Tracer tracer_{store_};
 };
 
 }  // namespace fdp::web
