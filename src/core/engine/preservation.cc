@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <type_traits>
 
 namespace fdp {
 
@@ -12,9 +13,46 @@ Preservation::TokenEngine::TokenEngine(const TokenSets& tokens)
 Preservation::Preservation(const Dependence& store, bool bit_masks)
     : store_(store),
       tokens_(store),
-      masks_(bit_masks ? mask_sets_of(tokens_) : std::nullopt),
-      one_component_(tokens_, masks_ ? &*masks_ : nullptr),
+      bits_(bit_engine_of(tokens_, bit_masks)),
+      one_component_(tokens_, within_component()),
       in_one_(tokens_.dependence_count(), 0) {}
+
+Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bool bit_masks) {
+  const std::size_t words = (tokens.token_count() + 63) / 64;
+  BitEngines engines;
+  if (!bit_masks) {
+    return engines;
+  }
+  const auto take = [&]<typename Set>(Set /*width*/) {
+    if (words <= 1 || wide_sets_fit(tokens, kWordsOf<Set>)) {
+      engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr});
+    }
+  };
+  if (words <= 1) {
+    take(Mask{});
+  } else if (words <= 2) {
+    take(Bits<2>{});
+  } else if (words <= 4) {
+    take(Bits<4>{});
+  } else if (words <= 8) {
+    take(Bits<8>{});
+  } else if (words <= 16) {
+    take(Bits<16>{});
+  }
+  return engines;
+}
+
+WithinComponent Preservation::within_component() {
+  return std::visit(
+      [](auto& engine) -> WithinComponent {
+        if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
+          return {};
+        } else {
+          return within_by_sets(engine.sets);
+        }
+      },
+      bits_);
+}
 
 bool Preservation::all_preserved() {
   if (!verdict_) {
@@ -23,22 +61,30 @@ bool Preservation::all_preserved() {
     for (std::size_t i = 0; i < tokens_.dependence_count() && !rest; ++i) {
       rest = !in_one_component(i);
     }
-    verdict_ = !rest || (masks_ ? rest_preserved_by_masks() : rest_preserved_by_cover());
+    verdict_ = !rest || (has_bit_sets() ? rest_preserved_by_masks() : rest_preserved_by_cover());
   }
   return *verdict_;
 }
 
 bool Preservation::rest_preserved_by_masks() {
-  MaskGrowth& growth = mask_growth();
-  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
-    if (!in_one_component(i)) {
-      const Mask y = masks_->right[i];
-      if ((y & ~growth.grow(masks_->left[i], y, /*stop_when_covered=*/true)) != 0) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return std::visit(
+      [this](auto& engine) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
+          return false;
+        } else {
+          auto& growth = mask_growth(engine);
+          for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+            if (!in_one_component(i)) {
+              const auto& y = engine.sets.right[i];
+              if (!within(y, growth.grow(engine.sets.left[i], y, /*stop_when_covered=*/true))) {
+                return false;
+              }
+            }
+          }
+          return true;
+        }
+      },
+      bits_);
 }
 
 bool Preservation::rest_preserved_by_cover() {
@@ -64,16 +110,17 @@ bool Preservation::in_one_component(std::size_t i) {
   return in_one_[i] == 1;
 }
 
-MaskGrowth& Preservation::mask_growth() {
-  if (!mask_growth_) {
-    mask_growth_ = std::make_unique<MaskGrowth>(*masks_);
+template <typename Set>
+MaskGrowthOf<Set>& Preservation::mask_growth(BitEngine<Set>& engine) {
+  if (!engine.growth) {
+    engine.growth = std::make_unique<MaskGrowthOf<Set>>(engine.sets);
     for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
       if (in_one_component(i)) {
-        mask_growth_->know(masks_->left[i], masks_->right[i]);
+        engine.growth->know(engine.sets.left[i], engine.sets.right[i]);
       }
     }
   }
-  return *mask_growth_;
+  return *engine.growth;
 }
 
 Preservation::TokenEngine& Preservation::token_engine() {
@@ -92,22 +139,35 @@ Outcome Preservation::decide(std::size_t i, std::vector<Growth>* trace, Stop sto
     outcome.preserved = true;
     return outcome;
   }
-  if (masks_ && trace == nullptr) {
+  if (has_bit_sets() && trace == nullptr) {
     return decide_by_masks(i, full, stop);
   }
   return decide_by_tokens(i, full, stop, trace);
 }
 
 Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop) {
-  const Mask y = masks_->right[i];
-  const Mask z = mask_growth().grow(masks_->left[i], y, stop == Stop::kWhenCovered);
+  return std::visit(
+      [&](auto& engine) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
+          return Outcome{};
+        } else {
+          return decide_by_sets(engine, i, full, stop);
+        }
+      },
+      bits_);
+}
+
+template <typename Set>
+Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop) {
+  const Set& y = engine.sets.right[i];
+  const Set z = mask_growth(engine).grow(engine.sets.left[i], y, stop == Stop::kWhenCovered);
   Outcome outcome;
-  outcome.preserved = (y & ~z) == 0;
+  outcome.preserved = within(y, z);
   if (full || !outcome.preserved) {
-    outcome.reached = sorted_names(z);
+    outcome.reached = sorted_names_of_set(z);
   }
   if (!outcome.preserved) {
-    outcome.missing = sorted_names(y & ~z);
+    outcome.missing = sorted_names_of_set(y & ~z);
   }
   return outcome;
 }
@@ -152,11 +212,10 @@ void Preservation::append_trace(std::size_t i, std::vector<Growth>& trace) {
   }
 }
 
-std::vector<NameId> Preservation::sorted_names(Mask tokens) {
+template <typename Set>
+std::vector<NameId> Preservation::sorted_names_of_set(const Set& tokens) {
   listed_.clear();
-  for (; tokens != 0; tokens &= tokens - 1) {
-    listed_.push_back(static_cast<Token>(std::countr_zero(tokens)));
-  }
+  for_each_token(tokens, [this](Token t) { listed_.push_back(t); });
   return sorted_names(listed_);
 }
 

@@ -18,7 +18,10 @@
 // 3. With at most 64 tokens, as real schemas have: MaskGrowth, the z loop on
 //    bit masks, which first closes X under the rules known to hold in the
 //    union of the projections (the dependences of step 2 and every step it
-//    took before) and decides most dependences with that one closure.
+//    took before) and decides most dependences with that one closure. With
+//    up to 1024 tokens, the same loop on bit sets of 2, 4, 8 or 16 words
+//    (MaskGrowthOf<Bits<W>>), the fewest that hold the store's tokens,
+//    while their memory stays proportional to the lists' (wide_sets_fit).
 // 4. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
 //    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
@@ -45,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "core/engine/mask_growth.h"
@@ -56,6 +60,7 @@
 #include "core/sets/stamp_set.h"
 #include "core/sets/token_closure.h"
 #include "core/sets/token_sets.h"
+#include "core/sets/wide_bits.h"
 #include "core/store/dependence.h"
 #include "core/store/name_table.h"
 
@@ -102,6 +107,18 @@ class Preservation {
   }
 
  private:
+  // Step 3's sets of one width and its z loop, built on first use.
+  template <typename Set>
+  struct BitEngine {
+    MaskSetsOf<Set> sets;
+    std::unique_ptr<MaskGrowthOf<Set>> growth;
+  };
+  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>,
+                                  BitEngine<Bits<4>>, BitEngine<Bits<8>>, BitEngine<Bits<16>>>;
+  static BitEngines bit_engine_of(const TokenSets& tokens, bool bit_masks);
+  [[nodiscard]] bool has_bit_sets() const { return !std::holds_alternative<std::monostate>(bits_); }
+  WithinComponent within_component();
+
   // Step 4's closure, cover and z loop.
   struct TokenEngine {
     explicit TokenEngine(const TokenSets& tokens);
@@ -113,22 +130,25 @@ class Preservation {
   bool in_one_component(std::size_t i);
   bool rest_preserved_by_masks();
   bool rest_preserved_by_cover();
-  MaskGrowth& mask_growth();
+  template <typename Set>
+  MaskGrowthOf<Set>& mask_growth(BitEngine<Set>& engine);
   TokenEngine& token_engine();
   Outcome decide_by_masks(std::size_t i, bool full, Stop stop);
+  template <typename Set>
+  Outcome decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop);
   Outcome decide_by_tokens(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
   std::vector<NameId> sorted_names(std::span<const Token> tokens);
-  std::vector<NameId> sorted_names(Mask tokens);
+  template <typename Set>
+  std::vector<NameId> sorted_names_of_set(const Set& tokens);
   std::vector<NameId> missing_names(std::size_t i);
   void append_trace(std::size_t i, std::vector<Growth>& trace);
 
   const Dependence& store_;
   TokenSets tokens_;
-  std::optional<MaskSets> masks_;
+  BitEngines bits_;
   OneComponent one_component_;
   // Step 2's answer for each dependence, once asked: 0 unknown, 1 yes, 2 no.
   std::vector<std::uint8_t> in_one_;
-  std::unique_ptr<MaskGrowth> mask_growth_;
   std::unique_ptr<TokenEngine> token_engine_;
   std::optional<bool> verdict_;
 
