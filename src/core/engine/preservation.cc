@@ -61,7 +61,8 @@ bool Preservation::all_preserved() {
     for (std::size_t i = 0; i < tokens_.dependence_count() && !rest; ++i) {
       rest = !in_one_component(i);
     }
-    verdict_ = !rest || (has_bit_sets() ? rest_preserved_by_masks() : rest_preserved_by_cover());
+    verdict_ = !rest || (has_bit_sets() ? rest_preserved_by_masks()
+                                        : rest_preserved_by_known() || rest_preserved_by_cover());
   }
   return *verdict_;
 }
@@ -87,14 +88,53 @@ bool Preservation::rest_preserved_by_masks() {
       bits_);
 }
 
+bool Preservation::rest_preserved_by_known() {
+  // From the last dependence back, so that a chain whose links each follow
+  // through the ones after them takes a step or two per link.
+  for (std::size_t i = tokens_.dependence_count(); i-- > 0;) {
+    if (!in_one_component(i) && !preserved_by_known(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TokenClosure& Preservation::known() {
+  if (!known_) {
+    known_ = std::make_unique<TokenClosure>(tokens_);
+    learnt_.assign(tokens_.dependence_count(), 0);
+    for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+      if (in_one_component(i)) {
+        learn(i);
+      }
+    }
+  }
+  return *known_;
+}
+
+void Preservation::learn(std::size_t i) {
+  if (learnt_[i] == 0) {
+    learnt_[i] = 1;
+    known_->add_rule(i);
+  }
+}
+
+bool Preservation::preserved_by_known(std::size_t i) {
+  if (!known().reach(tokens_.left(i), tokens_.right(i)).complete) {
+    return false;
+  }
+  learn(i);
+  return true;
+}
+
 bool Preservation::rest_preserved_by_cover() {
   TokenEngine& engine = token_engine();
   const Cover& cover = engine.cover;
   return std::all_of(cover.kept().begin(), cover.kept().end(), [&](std::uint32_t g) {
-    // The right sides of the members that step 2 left, tested at once.
+    // The right sides of the members that steps 2 and 4 left, tested at once.
     listed_.clear();
     for (const std::uint32_t i : cover.members(g)) {
-      if (!in_one_component(i)) {
+      if (!in_one_component(i) && (learnt_.empty() || learnt_[i] == 0)) {
         listed_.insert(listed_.end(), tokens_.right(i).begin(), tokens_.right(i).end());
       }
     }
@@ -174,11 +214,19 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
 
 Outcome Preservation::decide_by_tokens(std::size_t i, bool full, Stop stop,
                                        std::vector<Growth>* trace) {
+  Outcome outcome;
+  if (!full && preserved_by_known(i)) {
+    outcome.preserved = true;
+    return outcome;
+  }
   ZGrowth& growth = token_engine().growth;
   steps_.clear();
-  Outcome outcome;
   outcome.preserved = growth.grow(tokens_.left(i), tokens_.right(i), stop == Stop::kWhenCovered,
                                   trace != nullptr ? &steps_ : nullptr);
+  if (outcome.preserved) {
+    known();
+    learn(i);
+  }
   if (full || !outcome.preserved) {
     outcome.reached = sorted_names(growth.z());
   }
