@@ -324,10 +324,14 @@ class Miner {
     return set;
   }
 
+  // Each attribute with odds 1 in 3, or in a part of more than 24, 1 in
+  // an eighth of its size: some eight attributes, few enough for closures
+  // that stop short of the part.
   Set random_subset(const Set& part) {
+    const std::size_t odds = std::max<std::size_t>(3, static_cast<std::size_t>(popcount(part)) / 8);
     Set left{};
     for_each_token(part, [&](Token a) {
-      if (below(3) == 0) {
+      if (below(odds) == 0) {
         left |= bit<Set>(a);
       }
     });

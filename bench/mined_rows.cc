@@ -78,7 +78,8 @@ Row trace_row(const Options& options, const std::string& name, const std::string
 // floor; the traced run of Synthesized and the repair of Split too.
 std::vector<Row> wide_rows(const Options& options, const WideSizes& sizes,
                            std::vector<std::string>& notes) {
-  const std::string over = "_" + std::to_string(sizes.attributes);
+  std::string over = "_";
+  over += std::to_string(sizes.attributes);
   MinedShape shape = wide_mined_shape(MinedShape{}, sizes.attributes);
   shape.dependences = sizes.dependences;
   const std::string synthesized = mined_input(options, "synthesized" + over, shape, notes);

@@ -123,8 +123,7 @@ class Preservation {
     MaskSetsOf<Set> sets;
     std::unique_ptr<MaskGrowthOf<Set>> growth;
   };
-  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>,
-                                  BitEngine<Bits<4>>, BitEngine<Bits<8>>, BitEngine<Bits<16>>>;
+  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>>;
   static BitEngines bit_engine_of(const TokenSets& tokens, bool bit_masks);
   [[nodiscard]] bool has_bit_sets() const { return !std::holds_alternative<std::monostate>(bits_); }
   WithinComponent within_component();
