@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,11 +22,20 @@
 #include "core/sets/cover.h"
 #include "core/sets/mask_sets.h"
 #include "core/sets/wide_bits.h"
+#include "random_inputs.h"
 #include "reference/literal_check.h"
 #include "verdict_cases.h"
 
 namespace fdp {
 namespace {
+
+// Up to four components of one to four names, one to six dependences.
+constexpr testing::Shape kRandomShape{.fewest_names = 7,
+                                      .most_names = 7,
+                                      .most_components = 4,
+                                      .most_component_names = 4,
+                                      .fewest_dependences = 1,
+                                      .most_dependences = 6};
 
 Dependence store_of_text(const std::string& text) {
   std::istringstream in(text);
@@ -67,27 +75,10 @@ std::vector<std::string> mined_inputs() {
 // Random inputs over a few names that collide on purpose (the empty name, a
 // space, case, repeats), with the dependences mostly inside components.
 std::vector<std::string> random_inputs(std::size_t count) {
-  const std::vector<std::string> names = {"A", "B", "C", "D", "", " ", "a"};
-  std::mt19937_64 rng(20261216);
-  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-  const auto list = [&](std::size_t size) {
-    std::string text = names[pick(names.size())];
-    for (std::size_t k = 1; k < size; ++k) {
-      text += ',' + names[pick(names.size())];
-    }
-    return text;
-  };
+  testing::RandomInputs random(20261216, kRandomShape);
   std::vector<std::string> inputs;
   for (std::size_t n = 0; n < count; ++n) {
-    std::string text;
-    for (std::size_t c = pick(5); c > 0; --c) {
-      text += list(1 + pick(4)) + '\n';
-    }
-    text += '\n';
-    for (std::size_t i = 1 + pick(6); i > 0; --i) {
-      text += list(1 + pick(3)) + "->" + list(1 + pick(2)) + '\n';
-    }
-    inputs.push_back(text);
+    inputs.push_back(testing::text_of(random.next()));
   }
   return inputs;
 }
@@ -151,15 +142,7 @@ std::vector<std::string> boundary_inputs() {
 std::vector<std::string> table_inputs() {
   std::vector<std::string> inputs;
   for (const auto& c : testing::verdict_cases()) {
-    std::string text;
-    for (const auto& line : c.components) {
-      text += line + '\n';
-    }
-    text += '\n';
-    for (const auto& line : c.dependences) {
-      text += line + '\n';
-    }
-    inputs.push_back(text);
+    inputs.push_back(testing::text_of({c.components, c.dependences}));
   }
   return inputs;
 }

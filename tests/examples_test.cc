@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "example_inputs.h"
 #include "process.h"
 
 namespace fdp::testing {
@@ -16,14 +17,12 @@ TEST(Examples, EachGivesItsExpectedOutput) {
   EXPECT_GE(inputs.size(), 5U);
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
-    const TempDir dir;
-    const std::string out = dir.path("out.txt");
-    const auto run = run_process(FDP_FDPRESERVE, {input.string(), out});
+    const auto run = run_to_file(FDP_FDPRESERVE, input);
     EXPECT_EQ(run.status, 0);
     fs::path expected = input;
     expected.replace_extension(".expected");
     ASSERT_TRUE(fs::exists(expected));
-    EXPECT_EQ(read_file(out), read_file(expected));
+    EXPECT_EQ(run.out, read_file(expected));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "example_inputs.h"
 #include "process.h"
 #include "random_inputs.h"
 

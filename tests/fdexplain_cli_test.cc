@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "example_inputs.h"
 #include "process.h"
 
 namespace fdp::testing {
@@ -16,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExplain = FDP_FDEXPLAIN;
-const std::string kUsage = "usage: fdexplain [--trace | --repair] [--json] [--no-warnings] INPUT\n";
+const std::string kUsage =
+    "usage: fdexplain [--trace | --repair | --summary] [--json] [--no-warnings] "
+    "[--reference REF] INPUT...\n";
 
 TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   const TempDir dir;
@@ -82,19 +86,32 @@ TEST(FdexplainCli, TroubleIsStatusTwo) {
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.err, "fdexplain: cannot write the report: No space left on device\n");
 
-  const std::vector<std::vector<std::string>> misuses = {{},
-                                                         {"--trace"},
-                                                         {"--no-warnings"},
-                                                         {input, input},
-                                                         {"--verbose", input},
-                                                         {"--help", input},
-                                                         {"--repair", "--trace", input},
-                                                         {"--trace", input, "--repair"}};
-  for (const auto& args : misuses) {
+  // Each misuse names its reason on the line before the usage line.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> misuses = {
+      {{}, "no INPUT given"},
+      {{"--trace"}, "no INPUT given"},
+      {{"--no-warnings"}, "no INPUT given"},
+      {{"--verbose", input}, "unknown option '--verbose'"},
+      {{"--help", input}, "--help stands alone"},
+      {{input, "-h"}, "-h stands alone"},
+      {{"--repair", "--trace", input},
+       "--trace and --repair do not combine: --repair writes no report to trace"},
+      {{"--trace", input, "--repair"},
+       "--trace and --repair do not combine: --repair writes no report to trace"},
+      {{"--repair", input, input}, "--repair takes one INPUT, not 2"},
+      {{"--summary", "--json", input},
+       "--summary and --json do not combine: --summary writes one line per INPUT and nothing "
+       "else"},
+      {{"--summary", "--trace", input},
+       "--summary and --trace do not combine: --summary writes one line per INPUT and nothing "
+       "else"},
+      {{input, "--reference"}, "--reference needs a file: --reference REF"}};
+  for (const auto& [args, reason] : misuses) {
+    SCOPED_TRACE(reason);
     const auto run = run_process(kExplain, args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, kUsage);
+    EXPECT_EQ(run.err, "fdexplain: " + reason + "\n" + kUsage);
   }
 }
 
@@ -234,10 +251,9 @@ TEST(FdexplainCli, AgreesWithFdpreserveOnTheExamples) {
   EXPECT_GE(inputs.size(), 5U);
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
-    const TempDir dir;
-    const std::string out = dir.path("out.txt");
-    ASSERT_EQ(run_process(FDP_FDPRESERVE, {input.string(), out}).status, 0);
-    const std::string report = read_file(out);
+    const auto run = run_to_file(FDP_FDPRESERVE, input);
+    ASSERT_EQ(run.status, 0);
+    const std::string& report = run.out;
     const std::string verdict = report.substr(report.rfind('\n', report.size() - 2) + 1);
     const auto explained = run_process(kExplain, {input.string()});
     ASSERT_GE(explained.out.size(), verdict.size());

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "process.h"
 
@@ -27,7 +29,7 @@ class FdpreserveCli : public ::testing::Test {
 
 TEST_F(FdpreserveCli, WritesOutputFileAndKeepsConsoleSilent) {
   write_file(in_, kInput);
-  const auto run = run_process(kTool, {in_, out_, "ignored", "--help"});
+  const auto run = run_process(kTool, {in_, out_});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
@@ -106,15 +108,95 @@ TEST_F(FdpreserveCli, DevNullIsAnEmptyInput) {
   EXPECT_EQ(read_file(out_), "\n\nFuggosegorzo\n");
 }
 
+// "-" is standard input and standard output, with every guarantee a file
+// has: the same bytes out, CR LF and a last line without a line feed read
+// as from a file, and a read that fails is trouble with no verdict.
+TEST_F(FdpreserveCli, DashIsStandardInputAndOutput) {
+  const std::string kCrLf = "A,B\r\nB,C\r\n\r\nA->B\r\nB->C\r\nC->A";
+  for (const std::string& input : {kInput, kCrLf}) {
+    SCOPED_TRACE(input);
+    write_file(in_, input);
+    const auto piped = run_piped(kTool, {"-", out_}, input);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(read_file(out_), kOutput);
+    const auto both = run_piped(kTool, {"-", "-"}, input);
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out, kOutput);
+    EXPECT_EQ(both.err, "");
+    const auto to_console = run_process(kTool, {in_, "-"});
+    EXPECT_EQ(to_console.out, kOutput);
+  }
+
+  // Far more than a pipe holds at once, read to the last byte.
+  std::string large = "a0,a1\n\n";
+  for (int i = 0; i < 100'000; ++i) {
+    large += "a0->a1\n";
+  }
+  write_file(in_, large);
+  ASSERT_EQ(run_process(kTool, {in_, out_}).status, 0);
+  const auto piped = run_piped(kTool, {"-", "-"}, large);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(piped.out == read_file(out_));
+
+  // A folder as standard input cannot be read: the reason, no verdict.
+  fs::create_directory(dir_.path("folder"));
+  write_file(out_, "old contents\n");
+  const auto folder = run_redirected(kTool, {"-", out_}, dir_.path("folder"));
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "fdpreserve: cannot read input file '-': Is a directory\n");
+  EXPECT_EQ(read_file(out_), "");
+  const auto full = run_piped(kTool, {"-", "-"}, kInput, "/dev/full");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.err, "fdpreserve: cannot write output file '-': No space left on device\n");
+}
+
+TEST_F(FdpreserveCli, DashAsStandardInputOfTheOutputFileIsTheSameFile) {
+  write_file(in_, kInput);
+  const auto run = run_redirected(kTool, {"-", in_}, in_);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("same file"), std::string::npos);
+  EXPECT_EQ(read_file(in_), kInput);
+}
+
+// A file named "-" is ./-.
+TEST_F(FdpreserveCli, FileNamedDashIsReachedAsDotSlashDash) {
+  write_file(dir_.path("-"), kInput);
+  const std::string dashed = (fs::path(dir_.path(".")) / "-").string();
+  const auto run = run_process(kTool, {dashed, out_});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read_file(out_), kOutput);
+}
+
+// As a teacher's glob would give it: s1.txt s2.txt s3.txt. The second file
+// is not taken for the output; nothing at all is written.
+TEST_F(FdpreserveCli, MoreThanTwoArgumentsWriteNothing) {
+  const std::string second = dir_.path("s2.txt");
+  write_file(in_, kInput);
+  write_file(second, "second submission\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{in_, second, dir_.path("s3.txt")},
+        std::vector<std::string>{in_, second, "--help"}}) {
+    const auto run = run_process(kTool, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "fdpreserve: more than two arguments; only INPUT and OUTPUT are taken\n"
+              "usage: fdpreserve INPUT OUTPUT\n");
+    EXPECT_EQ(read_file(second), "second submission\n");
+    EXPECT_FALSE(fs::exists(dir_.path("s3.txt")));
+  }
+}
+
 TEST(FdpreserveUsage, MisuseHelpAndVersion) {
   const auto none = run_process(kTool, {});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "usage: fdpreserve INPUT OUTPUT\n");
+  EXPECT_EQ(none.err, "fdpreserve: no INPUT and no OUTPUT given\nusage: fdpreserve INPUT OUTPUT\n");
 
   const auto one = run_process(kTool, {"input.txt"});
   EXPECT_EQ(one.status, 2);
-  EXPECT_EQ(one.err, "usage: fdpreserve INPUT OUTPUT\n");
+  EXPECT_EQ(one.err, "fdpreserve: no OUTPUT given\nusage: fdpreserve INPUT OUTPUT\n");
 
   for (const char* option : {"--help", "-h"}) {
     const auto help = run_process(kTool, {option});

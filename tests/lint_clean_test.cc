@@ -15,6 +15,7 @@
 #include "core/input/input_reader.h"
 #include "core/lint/lint.h"
 #include "core/lint/warning.h"
+#include "example_inputs.h"
 
 namespace fdp {
 namespace {
@@ -40,13 +41,11 @@ std::string warnings_of(const std::function<void(std::ostream&)>& write) {
 
 TEST(LintClean, Examples) {
   int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(FDP_EXAMPLES_DIR)) {
-    if (entry.path().extension() == ".txt") {
-      SCOPED_TRACE(entry.path().string());
-      std::ifstream in(entry.path(), std::ios::binary);
-      EXPECT_EQ(warnings_of(in), "");
-      ++examples;
-    }
+  for (const std::filesystem::path& path : testing::example_inputs()) {
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(warnings_of(in), "");
+    ++examples;
   }
   EXPECT_GE(examples, 5);
 }

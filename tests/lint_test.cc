@@ -148,6 +148,62 @@ const std::vector<LintCase> kCases = {
      "3: warning: '" + std::string(40, 'x') + "...' on the right side is" + kLost},
     {"ControlBytesShown", "A\n\nA->\x01\r\r\n",
      "3: warning: '\\x01\\r' on the right side is" + kLost},
+    // Notation copied from a textbook or another editor.
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "A,B\nA,C\n\nA->C\n",
+     "1: warning: the file begins with a byte-order mark (the bytes EF BB BF some editors write "
+     "first), which is part of the first name here: it is not the name 'A' of the other lines\n"},
+    {"RelationNotation", "R1(A,B)\nR2 = (B,C)\nR3 = (C)\n\nA->B\n",
+     "1: warning: component line looks like a relation written with its name and parentheses: "
+     "'R1(A' and 'B)' are names here; only the names belong on the line\n"
+     "2: warning: component line looks like a relation written with its name and parentheses: "
+     "'R2 = (B' and 'C)' are names here; only the names belong on the line\n"
+     "3: warning: component line looks like a relation written with its name and parentheses: "
+     "'R3 = (C)' is a name here; only the names belong on the line\n"
+     "5: warning: 'B' on the right side is" +
+         kLost},
+    {"SetNotation", "R1 = {A,B}\n{B,C}\nR3 = A,C\n\nA,C->C\n",
+     "1: warning: component line holds braces around its names: 'R1 = {A' and 'B}' are names "
+     "here; only the names belong on the line\n"
+     "2: warning: component line holds braces around its names: '{B' and 'C}' are names here; "
+     "only the names belong on the line\n"
+     "3: warning: component line holds '=': 'R3 = A' and 'C' are names here; only the names "
+     "belong on the line\n"},
+    {"OtherArrows", "A,B\nB,C\n\nA \xE2\x86\x92 B\nA=>B\n{A}->{B}\nB->{C}\n",
+     "4" + kNoArrow +
+         "4: warning: dependency line writes the arrow '\xE2\x86\x92', which divides nothing "
+         "here: only '->' does, so 'A \xE2\x86\x92 B' is one name\n5" +
+         kNoArrow +
+         "5: warning: dependency line writes the arrow '=>', which divides nothing here: only "
+         "'->' does, so 'A=>B' is one name\n"
+         "6: warning: '{B}' on the right side is" +
+         kLost +
+         "6: warning: braces around a side of '->': '{A}' is a name here; write the names alone, "
+         "as A,B->C\n"
+         "7: warning: '{C}' on the right side is" +
+         kLost +
+         "7: warning: braces around a side of '->': '{C}' is a name here; write the names alone, "
+         "as A,B->C\n"},
+    // Spaces around '->' are told of as padded names; nothing more to add.
+    {"SpacesAroundArrow", "A,B\n\nA -> B\n",
+     "3: warning: name 'A ' ends with a space, so it is not the name 'A' on line 1\n"
+     "3: warning: ' B' on the right side is" +
+         kLost},
+    {"JoinedNames", "A,B,C\n\nAB->C\nA->BC\n",
+     "3: warning: 'AB' is one name, which no component holds, though each of its characters is a "
+     "name here: to mean those, write 'A,B'\n"
+     "4: warning: 'BC' on the right side is" +
+         kLost +
+         "4: warning: 'BC' is one name, which no component holds, though each of its characters "
+         "is a name here: to mean those, write 'B,C'\n"},
+    {"LeftNameInNoComponent", "customer_id,name\n\ncustmer_id->name\nX->name\nX->customer_id\n",
+     "3: warning: 'custmer_id' on the left side is in no component and stands nowhere else in "
+     "the input: a misspelt name?\n"},
+    {"WholeRelationComponent", "A,B,C\nA,B\nB,C\n\nA->C\n",
+     "1: warning: component holds every name of every other component: it is the whole "
+     "relation, so every dependency on its names is preserved in it and the join is lossless, "
+     "whatever the other components are\n"},
     // Clean inputs.
     {"Empty", "", ""},
     {"BlankLinesOnly", "\n\n\n", ""},
@@ -160,6 +216,9 @@ const std::vector<LintCase> kCases = {
      ""},
     {"CleanInnerSpaces", "first name,last name\n\nfirst name->last name\n", ""},
     {"PaddedWithoutPlainName", "A, B\n\nA-> B\n", ""},
+    {"NamesWithParentheses", "f(x),g(x)\ng(x),h\n\nf(x)->h\n", ""},
+    {"WordsOfLetters", "AB,A\nAB,B\n\nA->AB\n", ""},
+    {"OneComponent", "A,B,C\n\nA->B\n", ""},
 };
 
 TEST(Lint, WarningsAsWritten) {

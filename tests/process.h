@@ -22,6 +22,16 @@ struct ProcessResult {
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const std::string& stdout_path = "");
 
+// Runs as run_process does, with standard input a pipe that is fed `input`
+// and then closed, as a shell pipeline feeds it.
+ProcessResult run_piped(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& input, const std::string& stdout_path = "");
+
+// Runs as run_process does, with standard input opened on `stdin_path` (a
+// file, a folder, ...), as a shell's < opens it.
+ProcessResult run_redirected(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& stdin_path, const std::string& stdout_path = "");
+
 // A fresh empty folder under the system's temporary folder, removed with it.
 class TempDir {
  public:
@@ -39,9 +49,10 @@ class TempDir {
 
 std::string read_file(const std::filesystem::path& path);
 
-// The bundled example inputs (examples/*.txt), each with its expected output
-// file beside it (*.expected).
-std::vector<std::filesystem::path> example_inputs();
+// Runs `program INPUT OUTPUT` with OUTPUT a fresh file in a folder of its
+// own: its status, and in `out` what it wrote to OUTPUT.
+ProcessResult run_to_file(const std::string& program, const std::filesystem::path& input);
+
 void write_file(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace fdp::testing

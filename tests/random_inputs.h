@@ -35,6 +35,12 @@ struct Shape {
   std::size_t most_component_names;
   std::size_t fewest_dependences;
   std::size_t most_dependences;
+  std::size_t fewest_components = 0;
+  std::size_t fewest_component_names = 1;
+  // Every dependence drawn from the names alone, a left side of 1 to 3 and a
+  // right side of 1 to 2 names, none from the components: verdicts then
+  // lean to lost, and z crosses components more often.
+  bool free_dependences = false;
 };
 
 class RandomInputs {
@@ -46,9 +52,10 @@ class RandomInputs {
     // Some of the names, drawn afresh for each input.
     std::shuffle(names_.begin(), names_.end(), rng_);
     pool_ = pick(shape_.fewest_names, shape_.most_names);
-    const std::size_t components = pick(0, shape_.most_components);
+    const std::size_t components = pick(shape_.fewest_components, shape_.most_components);
     for (std::size_t c = 0; c < components; ++c) {
-      input.components.push_back(list(pick(1, shape_.most_component_names)));
+      input.components.push_back(
+          list(pick(shape_.fewest_component_names, shape_.most_component_names)));
     }
     const std::size_t dependences = pick(shape_.fewest_dependences, shape_.most_dependences);
     for (std::size_t i = 0; i < dependences; ++i) {
@@ -73,6 +80,9 @@ class RandomInputs {
   // common (repeats may still ask for more than it holds), or the right side
   // from another one, so that z must cross components.
   std::string dependence(const std::vector<std::string>& components) {
+    if (shape_.free_dependences) {
+      return list(pick(1, 3)) + "->" + list(pick(1, 2));
+    }
     const std::size_t kind = pick(0, 4);
     if (components.empty() || kind == 0) {
       return list(pick(1, 3)) + "->" + list(pick(1, 3));

@@ -8,14 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_sink.h"
+#include "random_inputs.h"
 #include "reference/literal_check.h"
 
 namespace fdp {
@@ -80,31 +81,25 @@ TEST(Repair, WritesTheInputWithTheAddedComponents) {
             "A,B\r\r\nB\r,C\n\nA->B\r\r\nB\r->C\n");
 }
 
-// Random inputs over few names, with repeats and the empty name, most of
-// which lose something.
+// Random inputs over few names, with repeats and the empty name, that lose
+// something: one to four components of two to four names, one to six
+// dependences drawn freely from the names.
 std::vector<std::string> lossy_inputs(std::size_t count) {
-  const std::vector<std::string> names = {"A", "B", "C", "D", "E", "", "a"};
-  std::mt19937_64 rng(20261216);
-  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-  const auto list = [&](std::size_t size) {
-    std::string text = names[pick(names.size())];
-    for (std::size_t k = 1; k < size; ++k) {
-      text += ',' + names[pick(names.size())];
-    }
-    return text;
-  };
+  constexpr testing::Shape kLossyShape{.fewest_names = 7,
+                                       .most_names = 7,
+                                       .most_components = 4,
+                                       .most_component_names = 4,
+                                       .fewest_dependences = 1,
+                                       .most_dependences = 6,
+                                       .fewest_components = 1,
+                                       .fewest_component_names = 2,
+                                       .free_dependences = true};
+  testing::RandomInputs random(20261216, kLossyShape);
   std::vector<std::string> inputs;
   while (inputs.size() < count) {
-    std::string text;
-    for (std::size_t c = 1 + pick(4); c > 0; --c) {
-      text += list(2 + pick(3)) + '\n';
-    }
-    text += '\n';
-    for (std::size_t i = 1 + pick(6); i > 0; --i) {
-      text += list(1 + pick(3)) + "->" + list(1 + pick(2)) + '\n';
-    }
+    std::string text = testing::text_of(random.next());
     if (!check_literal(store_of_text(text))) {
-      inputs.push_back(text);
+      inputs.push_back(std::move(text));
     }
   }
   return inputs;
@@ -152,7 +147,8 @@ TEST(Repair, KeepsItsPromiseOnRandomLossyInputs) {
     const Dependence fixed = store_of_text(repaired_text(store));
     // Token lists and bit masks make the same repair.
     const Explanation result = explain(store, {false, false});
-    EXPECT_EQ(repair(store, result, false).added, repair(store, result, true).added);
+    const std::vector<std::uint32_t> lost = lost_dependences(result);
+    EXPECT_EQ(repair(store, lost, false).added, repair(store, lost, true).added);
     // The input's own lines, in order, then the added components.
     const auto before = store.decomposition();
     const auto after = fixed.decomposition();

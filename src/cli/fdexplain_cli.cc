@@ -1,30 +1,32 @@
 #include "cli/fdexplain_cli.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "cli/exit_status.h"
+#include "cli/explain_request.h"
+#include "cli/explain_run.h"
 #include "cli/file_run.h"
 #include "cli/info_options.h"
 #include "cli/input_run.h"
-#include "core/explain/explanation.h"
-#include "core/input/input_reader.h"
-#include "core/report/json_report.h"
-#include "core/report/repaired_input.h"
-#include "core/report/text_report.h"
+#include "cli/input_source.h"
+#include "core/grade/reference.h"
 #include "core/report/text_warnings.h"
 
 namespace fdp {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: fdexplain [--trace | --repair] [--json] [--no-warnings] INPUT\n";
+    "usage: fdexplain [--trace | --repair | --summary] [--json] [--no-warnings] "
+    "[--reference REF] INPUT...\n";
 
 constexpr std::string_view kHelp =
     "Tells which dependencies a decomposition preserves and which it loses.\n"
     "\n"
-    "INPUT is read as fdpreserve reads it. For each dependency, in input order,\n"
+    "INPUT is read as fdpreserve reads it; - reads standard input (a file named\n"
+    "- is ./-). For each dependency, in input order,\n"
     "a line says \"preserved\" or \"lost\"; a lost one adds the names of its right\n"
     "side that were not reached and the set that was. A count follows, then\n"
     "whether the join of the components is lossless (the chase: for a lossy\n"
@@ -44,74 +46,70 @@ constexpr std::string_view kHelp =
     "--json writes the report as one JSON document instead (with --repair, the\n"
     "added components are a field of it); man fdexplain describes its fields.\n"
     "\n"
+    "With several INPUTs, each report follows a line ==> INPUT <== and ends\n"
+    "with a blank line; with --json each is one line (JSON Lines) with an\n"
+    "\"input\" field. --summary writes one line per INPUT instead: INPUT, the\n"
+    "verdict, the counts, the join and the number of warnings, tab-separated.\n"
+    "\n"
+    "--reference REF takes the dependencies from REF and R from REF's names;\n"
+    "each INPUT gives only its components, and is told which names of R no\n"
+    "component holds and which names R lacks.\n"
+    "\n"
     "Exit status, about preservation only: 0 when all are preserved (with\n"
     "--repair: nothing was added), 1 when some are lost (components were\n"
-    "added), 2 on trouble.\n";
+    "added), 2 on trouble; over several INPUTs, the highest.\n";
 
-struct Request {
-  bool trace = false;
-  bool repair = false;
-  bool json = false;
-  bool warnings = true;
-  const char* input = nullptr;
-};
-
-// Reads `args` into `request`; false on misuse.
-bool parse(std::span<const char* const> args, Request& request) {
-  for (const char* arg : args.subspan(1)) {
-    if (std::string_view(arg) == "--trace") {
-      request.trace = true;
-    } else if (std::string_view(arg) == "--repair") {
-      request.repair = true;
-    } else if (std::string_view(arg) == "--json") {
-      request.json = true;
-    } else if (std::string_view(arg) == "--no-warnings") {
-      request.warnings = false;
-    } else if (request.input == nullptr && std::string_view(arg).substr(0, 2) != "--") {
-      request.input = arg;
-    } else {
-      return false;
-    }
-  }
-  // The trace explains the report, which --repair does not write.
-  return request.input != nullptr && !(request.trace && request.repair);
+// Whether each report gets a ==> INPUT <== header and a blank line after it.
+bool with_headers(const ExplainRequest& request) {
+  return request.several() && !request.json && !request.summary;
 }
 
-int explain(const Request& request, std::ostream& out, std::ostream& err) {
-  std::ifstream in;
-  if (!open_input(request.input, in)) {
-    out << kCannotFindInput << '\n' << std::flush;
-    return kExitTrouble;
-  }
-  bool preserved = true;
-  InputLines lines;
-  InputLines* const where = request.warnings ? &lines : nullptr;
-  const auto report = [&](const Dependence& store) {
-    ExplainOptions options;
-    options.trace = request.trace;
-    options.repair = request.repair;
-    const Explanation result = explain(store, options, where);
-    write_text_warnings(err, request.input, result);
-    err.flush();
-    errno = 0;  // a failed warning must not be blamed on the report
-    if (request.json) {
-      write_json_report(out, store, result);
-    } else if (request.repair) {
-      write_repaired_input(out, store, *result.repair);
-    } else {
-      write_text_report(out, store, result);
+int explain_each(const ExplainRequest& request, const Reference* reference, std::ostream& out,
+                 std::ostream& err) {
+  int status = kExitOk;
+  for (const char* input : request.inputs) {
+    if (with_headers(request)) {
+      out << "==> " << input << " <==\n";
     }
-    preserved = result.preserved();
+    status = std::max(status, explain_input(request, input, reference, out, err));
+    if (with_headers(request)) {
+      out << '\n';
+    }
+    out.flush();
+    if (out.fail()) {
+      err << "fdexplain: cannot write the report: " << reason_of(errno) << '\n' << std::flush;
+      return kExitTrouble;
+    }
+  }
+  return status;
+}
+
+// Reads the reference whole, tells its own warnings and judges every input
+// by it.
+int explain_by_reference(const ExplainRequest& request, std::ostream& out, std::ostream& err) {
+  InputSource in;
+  errno = 0;
+  if (!in.open(request.reference)) {
+    report_trouble(err, "fdexplain", "cannot open reference file", request.reference, errno);
+    return kExitTrouble;
+  }
+  int status = kExitTrouble;
+  InputLines lines;
+  const auto judge = [&](const Dependence& store) {
+    const Reference reference(request.reference, store, lines);
+    if (request.warnings && !request.summary) {
+      write_text_warnings(err, request.reference, reference.own_warnings());
+      err.flush();
+    }
+    status = explain_each(request, &reference, out, err);
   };
-  if (!read_and_use(in, "fdexplain", request.input, err, report, where)) {
-    return kExitTrouble;
-  }
-  out.flush();
-  if (out.fail()) {
-    err << "fdexplain: cannot write the report: " << reason_of(errno) << '\n' << std::flush;
-    return kExitTrouble;
-  }
-  return preserved ? kExitOk : kExitLost;
+  read_and_use(in, "fdexplain", request.reference, err, judge, &lines);
+  return status;
+}
+
+int explain_all(const ExplainRequest& request, std::ostream& out, std::ostream& err) {
+  return request.reference != nullptr ? explain_by_reference(request, out, err)
+                                      : explain_each(request, nullptr, out, err);
 }
 
 }  // namespace
@@ -120,12 +118,13 @@ int fdexplain_main(std::span<const char* const> args, std::ostream& out, std::os
   if (answer_info_option(args, {"fdexplain", kUsage, kHelp}, out)) {
     return kExitOk;
   }
-  Request request;
-  if (!parse(args, request)) {
-    err << kUsage << std::flush;
+  ExplainRequest request;
+  const std::string misuse = read_request(args, request);
+  if (!misuse.empty()) {
+    err << "fdexplain: " << misuse << '\n' << kUsage << std::flush;
     return kExitTrouble;
   }
-  return explain(request, out, err);
+  return explain_all(request, out, err);
 }
 
 }  // namespace fdp

@@ -1,8 +1,8 @@
 #pragma once
 
-// The command line of fdexplain: `fdexplain [--trace] [--no-warnings] INPUT`,
-// or a sole --help, -h or --version. The report goes to `out`; the warnings
-// about the input, unless --no-warnings, go to `err` before it.
+// The command line of fdexplain (cli/explain_request.h), or a sole --help,
+// -h or --version. The reports go to `out`; the warnings about each input,
+// unless --no-warnings, go to `err` before its report.
 
 #include <ostream>
 #include <span>
@@ -11,7 +11,8 @@ namespace fdp {
 
 // `args` is argv, the program name first. Returns 0 when every dependence is
 // preserved, 1 when some are lost, 2 on trouble (an unreadable input, misuse,
-// a report that could not be written); the join does not change it.
+// a report that could not be written), over several inputs the highest; the
+// join does not change it.
 int fdexplain_main(std::span<const char* const> args, std::ostream& out, std::ostream& err);
 
 }  // namespace fdp

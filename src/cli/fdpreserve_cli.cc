@@ -19,7 +19,23 @@ constexpr std::string_view kHelp =
     "OUTPUT receives the components, a blank line, the dependencies, a blank\n"
     "line, and the verdict: \"Fuggosegorzo\" (preserving) or \"Nem fuggosegorzo\".\n"
     "\n"
+    "INPUT - reads standard input, OUTPUT - writes standard output (a file\n"
+    "named - is ./-).\n"
+    "\n"
     "Exit status: 0 when OUTPUT is complete, 2 on trouble.\n";
+
+// Why `args` (program name first) are not the two paths.
+std::string_view misuse_reason(std::span<const char* const> args) {
+  switch (args.size()) {
+    case 1:
+      return "no INPUT and no OUTPUT given";
+    case 2:
+      return "no OUTPUT given";
+    default:
+      // A glob such as s*.txt would make its second match the output.
+      return "more than two arguments; only INPUT and OUTPUT are taken";
+  }
+}
 
 }  // namespace
 
@@ -27,8 +43,8 @@ int fdpreserve_main(std::span<const char* const> args, std::ostream& out, std::o
   if (answer_info_option(args, {"fdpreserve", kUsage, kHelp}, out)) {
     return kExitOk;
   }
-  if (args.size() < 3) {
-    err << kUsage << std::flush;
+  if (args.size() != 3) {
+    err << "fdpreserve: " << misuse_reason(args) << '\n' << kUsage << std::flush;
     return kExitTrouble;
   }
   return run_files(args[1], args[2], out, err);

@@ -8,8 +8,9 @@
 
 namespace fdp {
 
-// `args` is argv, the program name first. With two or more arguments the
-// first two are the paths and the rest is ignored. Returns the exit status.
+// `args` is argv, the program name first: exactly two paths, each "-" for
+// standard input or output, or the run is a usage error that writes
+// nothing. Returns the exit status.
 int fdpreserve_main(std::span<const char* const> args, std::ostream& out, std::ostream& err);
 
 }  // namespace fdp

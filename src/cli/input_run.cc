@@ -20,13 +20,13 @@ void report_trouble(std::ostream& errors, std::string_view program, std::string_
          << std::flush;
 }
 
-bool read_and_use(std::ifstream& in, std::string_view program, const char* input_path,
+bool read_and_use(InputSource& in, std::string_view program, const char* input_path,
                   std::ostream& errors, const std::function<void(const Dependence&)>& use,
                   InputLines* lines) {
   try {
     Dependence store;
     errno = 0;
-    const bool read_whole = read_input(in, store, lines);
+    const bool read_whole = read_input(in.stream(), store, lines);
     const int read_error = errno;
     in.close();
     if (!read_whole) {

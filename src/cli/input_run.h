@@ -6,11 +6,11 @@
 // the input: a read that fails part-way, an input too large for memory, more
 // names than the 32-bit numbering holds.
 
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string_view>
 
+#include "cli/input_source.h"
 #include "core/input/input_reader.h"
 #include "core/store/dependence.h"
 
@@ -28,7 +28,7 @@ void report_trouble(std::ostream& errors, std::string_view program, std::string_
 // failure as from `program` on `input_path`. errno is cleared before `use`, so
 // the caller can read a write error from it afterwards. With `lines` (empty),
 // the reading also records there where each list stood.
-bool read_and_use(std::ifstream& in, std::string_view program, const char* input_path,
+bool read_and_use(InputSource& in, std::string_view program, const char* input_path,
                   std::ostream& errors, const std::function<void(const Dependence&)>& use,
                   InputLines* lines = nullptr);
 

@@ -7,7 +7,6 @@
 
 #include "core/input/input_lines.h"
 #include "core/input/input_reader.h"
-#include "core/repair/repair.h"
 #include "core/report/echo.h"
 #include "core/report/json_report.h"
 #include "core/report/repaired_input.h"
@@ -79,10 +78,9 @@ std::string ExplainSession::trace(std::size_t i) {
     return {};
   }
   if (!tracer_) {
-    tracer_ = std::make_unique<Preservation>(store_);
+    tracer_ = std::make_unique<Tracer>(store_);
   }
-  std::vector<Growth> steps;
-  tracer_->decide(i, &steps);
+  const std::vector<Growth> steps = tracer_->steps(i);
   std::string trace;
   write_to(trace, [&](std::ostream& out) { write_trace_steps(out, store_, steps); });
   return trace;
@@ -96,7 +94,7 @@ void ExplainSession::compute_repair() {
   if (status_ == 2) {
     return;
   }
-  const Repair added = repair(store_, result_);
+  const Repair added = repair_of(store_, result_);
   write_to(*repaired_, [&](std::ostream& out) { write_repaired_input(out, store_, added); });
   write_to(added_, [&](std::ostream& stream) {
     TextSink out(stream);

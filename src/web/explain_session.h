@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/preservation.h"
 #include "core/explain/explanation.h"
+#include "core/explain/tracer.h"
 #include "core/store/dependence.h"
 
 namespace fdp::web {
@@ -79,8 +79,8 @@ class ExplainSession {
   std::optional<std::string> json_;
   std::optional<std::string> repaired_;
   std::string added_;
-  // Built on the first trace, then kept: it costs a pass over the store.
-  std::unique_ptr<Preservation> tracer_;
+  // Made on the first trace, then kept: it costs a pass over the store.
+  std::unique_ptr<Tracer> tracer_;
 };
 
 }  // namespace fdp::web

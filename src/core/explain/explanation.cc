@@ -1,5 +1,6 @@
 #include "core/explain/explanation.h"
 
+#include "core/engine/preservation.h"
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
 #include "core/repair/repair.h"
@@ -31,9 +32,24 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
                                    : chase(store, options.trace);
   }
   if (options.repair) {
-    result.repair = repair(store, result);
+    result.repair = repair_of(store, result);
   }
   return result;
+}
+
+std::vector<std::uint32_t> lost_dependences(const Explanation& result) {
+  std::vector<std::uint32_t> lost;
+  lost.reserve(result.counts.lost);
+  for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
+    if (!result.outcomes[i].preserved) {
+      lost.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  return lost;
+}
+
+Repair repair_of(const Dependence& store, const Explanation& result) {
+  return repair(store, lost_dependences(result));
 }
 
 }  // namespace fdp

@@ -5,13 +5,15 @@
 // this one result (src/core/report/); none of them decides anything.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "core/engine/preservation.h"
+#include "core/engine/outcome.h"
 #include "core/input/input_reader.h"
 #include "core/join/join_result.h"
 #include "core/lint/warning.h"
+#include "core/repair/repair_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
@@ -25,12 +27,6 @@ struct ExplainOptions {
   // Test whether the join is lossless (core/join/); off only to measure
   // what the test costs.
   bool join = true;
-};
-
-// The components to add so that every dependence is preserved, in order;
-// each a list of names (repeats kept), as in the store's lists.
-struct Repair {
-  std::vector<std::vector<NameId>> added;
 };
 
 struct ExplainCounts {
@@ -65,5 +61,12 @@ struct Explanation {
 // `lines`, recorded while `store` was read, also finds the input's warnings.
 Explanation explain(const Dependence& store, const ExplainOptions& options,
                     const InputLines* lines = nullptr);
+
+// The numbers of the lost dependences of `result` (from 0, ascending).
+std::vector<std::uint32_t> lost_dependences(const Explanation& result);
+
+// The repair of `store` (core/repair/repair.h) from what `result`, its
+// explanation, found lost: what ExplainOptions::repair adds, computed later.
+Repair repair_of(const Dependence& store, const Explanation& result);
 
 }  // namespace fdp

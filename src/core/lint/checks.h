@@ -26,4 +26,15 @@ void check_arrow_in_right_sides(const LintInput& input, std::vector<Warning>& wa
 void check_repeated_names(const LintInput& input, std::vector<Warning>& warnings);
 void check_right_names_in_no_component(const LintInput& input, std::vector<Warning>& warnings);
 
+// Notation from textbooks and editors (notation_checks.cc).
+void check_byte_order_mark(const LintInput& input, std::vector<Warning>& warnings);
+void check_relation_notation(const LintInput& input, std::vector<Warning>& warnings);
+void check_set_notation(const LintInput& input, std::vector<Warning>& warnings);
+void check_dependency_notation(const LintInput& input, std::vector<Warning>& warnings);
+
+// Lines compared with each other (slip_checks.cc).
+void check_joined_names(const LintInput& input, std::vector<Warning>& warnings);
+void check_left_names_in_no_component(const LintInput& input, std::vector<Warning>& warnings);
+void check_whole_relation_components(const LintInput& input, std::vector<Warning>& warnings);
+
 }  // namespace fdp

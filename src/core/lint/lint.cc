@@ -19,6 +19,13 @@ std::vector<Warning> find_warnings(const Dependence& store, const InputLines& li
   check_repeated_names(input, warnings);
   check_right_names_in_no_component(input, warnings);
   check_no_blank_line(input, warnings);
+  check_byte_order_mark(input, warnings);
+  check_relation_notation(input, warnings);
+  check_set_notation(input, warnings);
+  check_dependency_notation(input, warnings);
+  check_joined_names(input, warnings);
+  check_left_names_in_no_component(input, warnings);
+  check_whole_relation_components(input, warnings);
   // Each check gives at most one warning a line, so (line, kind) is unique.
   std::sort(warnings.begin(), warnings.end(), [](const Warning& a, const Warning& b) {
     return a.line != b.line ? a.line < b.line : a.kind < b.kind;

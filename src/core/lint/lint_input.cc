@@ -42,7 +42,37 @@ std::size_t shown_length(std::string_view name) {
   return end;
 }
 
+// The arrows of textbooks and PDFs: U+2192, U+27F6, U+21D2 and "=>".
+constexpr std::array<std::string_view, 4> kOtherArrows = {"\xe2\x86\x92", "\xe2\x9f\xb6",
+                                                          "\xe2\x87\x92", "=>"};
+
 }  // namespace
+
+std::string_view other_arrow_of(std::string_view name) {
+  for (const std::string_view arrow : kOtherArrows) {
+    if (name.find(arrow) != std::string_view::npos) {
+      return arrow;
+    }
+  }
+  return {};
+}
+
+std::uint8_t LintInput::notation_facts(std::string_view name) {
+  std::uint8_t facts = 0;
+  if (name.find_first_of("()") != std::string_view::npos) {
+    facts |= kParenthesis;
+  }
+  if (name.find_first_of("{}") != std::string_view::npos) {
+    facts |= kBrace;
+  }
+  if (name.find('=') != std::string_view::npos) {
+    facts |= kEquals;
+  }
+  if (!other_arrow_of(name).empty()) {
+    facts |= kOtherArrow;
+  }
+  return facts;
+}
 
 LintInput::LintInput(const Dependence& store, const InputLines& lines)
     : store_(store), lines_(lines), facts_(store.names().size(), 0) {
@@ -55,6 +85,7 @@ LintInput::LintInput(const Dependence& store, const InputLines& lines)
     if (!name.empty() && (is_blank_byte(name.front()) || is_blank_byte(name.back()))) {
       facts |= all_blank_bytes(name) ? kSpaces : kPadded;
     }
+    facts |= notation_facts(name);
     facts_[id] = facts;
     all_facts_ |= facts;
   }

@@ -35,9 +35,23 @@ class LintInput {
   [[nodiscard]] bool is_spaces(NameId id) const { return (facts_[id] & kSpaces) != 0; }
   // Whether the name begins or ends with a space or tab and holds something else.
   [[nodiscard]] bool is_padded(NameId id) const { return (facts_[id] & kPadded) != 0; }
+  // Whether the name holds "(" or ")"; "{" or "}"; "=".
+  [[nodiscard]] bool has_parenthesis(NameId id) const { return (facts_[id] & kParenthesis) != 0; }
+  [[nodiscard]] bool has_brace(NameId id) const { return (facts_[id] & kBrace) != 0; }
+  [[nodiscard]] bool has_equals(NameId id) const { return (facts_[id] & kEquals) != 0; }
+  // Whether the name holds an arrow other than "->" (other_arrow_of).
+  [[nodiscard]] bool has_other_arrow(NameId id) const { return (facts_[id] & kOtherArrow) != 0; }
   // Whether some name has that fact.
   [[nodiscard]] bool any_arrow() const { return (all_facts_ & kArrow) != 0; }
   [[nodiscard]] bool any_padded() const { return (all_facts_ & kPadded) != 0; }
+  [[nodiscard]] bool any_notation() const {
+    return (all_facts_ & (kParenthesis | kBrace | kEquals | kOtherArrow)) != 0;
+  }
+  // Whether the name holds a character that textbooks write but the input
+  // syntax does not know: parentheses, braces, "=" or another arrow.
+  [[nodiscard]] bool has_notation(NameId id) const {
+    return (facts_[id] & (kParenthesis | kBrace | kEquals | kOtherArrow)) != 0;
+  }
   // The id of the empty name, when the input holds it.
   [[nodiscard]] std::optional<NameId> empty_name() const { return store_.names().find({}); }
 
@@ -50,6 +64,13 @@ class LintInput {
   static constexpr std::uint8_t kArrow = 1;
   static constexpr std::uint8_t kSpaces = 2;
   static constexpr std::uint8_t kPadded = 4;
+  static constexpr std::uint8_t kParenthesis = 8;
+  static constexpr std::uint8_t kBrace = 16;
+  static constexpr std::uint8_t kEquals = 32;
+  static constexpr std::uint8_t kOtherArrow = 64;
+
+  // The facts of parentheses, braces, "=" and other arrows.
+  static std::uint8_t notation_facts(std::string_view name);
 
   const Dependence& store_;
   const InputLines& lines_;
@@ -68,6 +89,10 @@ enum class Part : std::uint8_t { kComponent, kLeft, kWholeLeft, kRight };
 template <typename Find>
 void for_each_line(const LintInput& input, WarningKind kind, std::vector<Warning>& warnings,
                    Find&& find);
+
+// The first arrow other than "->" that `name` holds ("→", "⟶", "⇒", "=>"),
+// or "" when it holds none.
+std::string_view other_arrow_of(std::string_view name);
 
 // Whether `byte` is a space or a tab.
 inline bool is_blank_byte(char byte) { return byte == ' ' || byte == '\t'; }

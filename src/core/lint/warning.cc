@@ -22,6 +22,22 @@ std::string_view kind_name(WarningKind kind) {
       return "right-name-in-no-component";
     case WarningKind::kNoBlankLine:
       return "no-blank-line";
+    case WarningKind::kByteOrderMark:
+      return "byte-order-mark";
+    case WarningKind::kRelationNotation:
+      return "relation-notation";
+    case WarningKind::kSetNotation:
+      return "set-notation";
+    case WarningKind::kDependencyNotation:
+      return "dependency-notation";
+    case WarningKind::kJoinedNames:
+      return "joined-names";
+    case WarningKind::kLeftNameInNoComponent:
+      return "left-name-in-no-component";
+    case WarningKind::kWholeRelationComponent:
+      return "whole-relation-component";
+    case WarningKind::kIgnoredDependencies:
+      return "ignored-dependencies";
   }
   return "unknown";
 }

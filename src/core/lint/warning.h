@@ -23,6 +23,15 @@ enum class WarningKind : std::uint8_t {
   kRepeatedName,
   kRightNameInNoComponent,
   kNoBlankLine,
+  kByteOrderMark,
+  kRelationNotation,
+  kSetNotation,
+  kDependencyNotation,
+  kJoinedNames,
+  kLeftNameInNoComponent,
+  kWholeRelationComponent,
+  // Not the linter's: a reference run ignores an input's dependencies.
+  kIgnoredDependencies,
 };
 
 struct Warning {

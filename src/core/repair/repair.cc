@@ -16,14 +16,8 @@ struct Candidate {
 
 class Repairer {
  public:
-  Repairer(const Dependence& store, const Explanation& result, bool bit_masks)
-      : tokens_(store), growth_(tokens_, bit_masks) {
-    for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
-      if (!result.outcomes[i].preserved) {
-        lost_.push_back(static_cast<std::uint32_t>(i));
-      }
-    }
-  }
+  Repairer(const Dependence& store, std::span<const std::uint32_t> lost, bool bit_masks)
+      : tokens_(store), growth_(tokens_, bit_masks), lost_(lost.begin(), lost.end()) {}
 
   Repair run() {
     make_candidates();
@@ -207,11 +201,11 @@ class Repairer {
 
 }  // namespace
 
-Repair repair(const Dependence& store, const Explanation& result, bool bit_masks) {
-  if (result.preserved()) {
+Repair repair(const Dependence& store, std::span<const std::uint32_t> lost, bool bit_masks) {
+  if (lost.empty()) {
     return {};
   }
-  return Repairer(store, result, bit_masks).run();
+  return Repairer(store, lost, bit_masks).run();
 }
 
 }  // namespace fdp

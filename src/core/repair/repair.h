@@ -31,14 +31,18 @@
 // makes, and for each component and name left out or kept, one test of the
 // dependences whose last test used that component (RepairGrowth).
 
-#include "core/explain/explanation.h"
+#include <cstdint>
+#include <span>
+
+#include "core/repair/repair_result.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
 
-// The repair of `store`, given its explanation (which dependences are lost);
-// nothing to add when none is. `bit_masks` false keeps its tests to token
-// lists (RepairGrowth); the repair is the same, which the tests check.
-Repair repair(const Dependence& store, const Explanation& result, bool bit_masks = true);
+// The repair of `store`, given the numbers of its lost dependences (from 0,
+// ascending, as the preservation test found them); nothing to add when there
+// are none. `bit_masks` false keeps its tests to token lists (RepairGrowth);
+// the repair is the same, which the tests check.
+Repair repair(const Dependence& store, std::span<const std::uint32_t> lost, bool bit_masks = true);
 
 }  // namespace fdp

@@ -37,16 +37,31 @@ class JsonWriter {
   JsonWriter(std::ostream& out, const Dependence& store)
       : out_(out), store_(store), names_(store.names().size()) {}
 
-  void document(const Explanation& result) {
-    out_ << R"({"format":"fdexplain","version":1,"components":[)";
+  void document(const Explanation& result, const JsonSource* source) {
+    out_ << R"({"format":"fdexplain","version":1,)";
+    if (source != nullptr) {
+      input(source->input);
+    }
+    out_ << R"("components":[)";
     for (std::size_t c = 0; c < store_.components().size(); ++c) {
       comma(c);
       names(store_.components()[c]);
     }
-    out_ << R"(],"dependencies":[)";
+    out_ << ']';
+    const InputLines* lines = source != nullptr ? source->lines : nullptr;
+    if (lines != nullptr) {
+      out_ << R"(,"component_lines":[)";
+      for (std::size_t c = 0; c < lines->components.size(); ++c) {
+        comma(c);
+        out_ << lines->components.line_of(c);
+      }
+      out_ << ']';
+    }
+    out_ << R"(,"dependencies":[)";
     for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
       comma(i);
-      dependence(i, result.outcomes[i], result.traced ? &result.traces[i] : nullptr);
+      dependence(i, result.outcomes[i], result.traced ? &result.traces[i] : nullptr,
+                 lines != nullptr ? lines->dependences.line_of(i) : 0);
     }
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
@@ -60,8 +75,17 @@ class JsonWriter {
       }
       out_ << "]}";
     }
+    if (source != nullptr && source->reference != nullptr) {
+      reference(*source->reference);
+    }
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
+  }
+
+  void trouble(std::string_view path, std::string_view why) {
+    out_ << R"({"format":"fdexplain","version":1,)";
+    input(path);
+    out_ << R"("error":)" << std::string_view(encoded(why)) << "}\n";
   }
 
   void digest(const Explanation& result, std::size_t listed) {
@@ -97,6 +121,34 @@ class JsonWriter {
     out_ << ']';
   }
 
+  // A name's bytes as a JSON value, as name() writes it.
+  static std::string raw_name(std::string_view bytes) {
+    return valid_utf8(bytes) ? encoded(bytes) : R"({"hex":)" + encoded(hex_of(bytes)) + "}";
+  }
+
+  void raw_names(const std::vector<std::string>& list) {
+    out_ << '[';
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      comma(k);
+      out_ << std::string_view(raw_name(list[k]));
+    }
+    out_ << ']';
+  }
+
+  void reference(const ReferenceFit& fit) {
+    out_ << R"(,"reference":{"path":)" << std::string_view(raw_name(fit.path))
+         << R"(,"missing_names":)";
+    raw_names(fit.missing_names);
+    out_ << R"(,"extra_names":)";
+    raw_names(fit.extra_names);
+    out_ << '}';
+  }
+
+  // "input": PATH, and a comma.
+  void input(std::string_view path) {
+    out_ << R"("input":)" << std::string_view(raw_name(path)) << ',';
+  }
+
   void comma(std::size_t k) {
     if (k != 0) {
       out_ << ',';
@@ -108,7 +160,7 @@ class JsonWriter {
     std::string& value = names_[id];
     if (value.empty()) {
       const std::string_view bytes = store_.names().name(id);
-      value = valid_utf8(bytes) ? encoded(bytes) : R"({"hex":)" + encoded(hex_of(bytes)) + "}";
+      value = raw_name(bytes);
     }
     return value;
   }
@@ -128,11 +180,16 @@ class JsonWriter {
     names(ids);
   }
 
-  void dependence(std::size_t i, const Outcome& outcome, const std::vector<Growth>* steps) {
+  // `line` 0: no "line" field.
+  void dependence(std::size_t i, const Outcome& outcome, const std::vector<Growth>* steps,
+                  std::size_t line) {
     out_ << R"({"left":)";
     names(store_.left_sides()[i]);
     out_ << R"(,"right":)";
     names(store_.right_sides()[i]);
+    if (line != 0) {
+      out_ << R"(,"line":)" << line;
+    }
     out_ << R"(,"preserved":)" << std::string_view(outcome.preserved ? "true" : "false");
     if (!outcome.preserved) {
       out_ << R"(,"missing":)";
@@ -221,8 +278,14 @@ class JsonWriter {
 
 }  // namespace
 
-void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result) {
-  JsonWriter(out, store).document(result);
+void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result,
+                       const JsonSource* source) {
+  JsonWriter(out, store).document(result, source);
+}
+
+void write_json_trouble(std::ostream& out, std::string_view input, std::string_view why) {
+  const Dependence none;
+  JsonWriter(out, none).trouble(input, why);
 }
 
 void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,

@@ -34,14 +34,38 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string_view>
 
 #include "core/explain/explanation.h"
+#include "core/grade/reference_fit.h"
+#include "core/input/input_lines.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
 
+// Where a document's store came from, for the documents of a run over
+// several inputs (one a line, JSON Lines). With it, the document has
+// "input": PATH after "version", "component_lines": [N, ...] after
+// "components", and every dependence a "line": N after "right", each the
+// line of the input it stood on (counted from 1, blank lines too). PATH is
+// a string, or {"hex": ...} when it is not valid UTF-8, as a name is.
+struct JsonSource {
+  std::string_view input;
+  // Where the store's lists stood; its lists must be those of the store.
+  const InputLines* lines = nullptr;
+  // Against a reference: "reference": {"path": PATH, "missing_names":
+  // NAMES, "extra_names": NAMES} before "verdict".
+  const ReferenceFit* reference = nullptr;
+};
+
 // Writes the document for `result`, which was computed for `store`.
-void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result);
+void write_json_report(std::ostream& out, const Dependence& store, const Explanation& result,
+                       const JsonSource* source = nullptr);
+
+// Writes, in place of a document, {"format": "fdexplain", "version": 1,
+// "input": PATH, "error": WHY} and a line end, for an input that gave no
+// result.
+void write_json_trouble(std::ostream& out, std::string_view input, std::string_view why);
 
 // Writes the digest of `result`: the fields of the document above that a
 // page shows beside the text report, in the same encoding, without the

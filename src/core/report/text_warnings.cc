@@ -3,7 +3,12 @@
 namespace fdp {
 
 void write_text_warnings(std::ostream& out, std::string_view input, const Explanation& result) {
-  for (const Warning& warning : result.warnings) {
+  write_text_warnings(out, input, result.warnings);
+}
+
+void write_text_warnings(std::ostream& out, std::string_view input,
+                         const std::vector<Warning>& warnings) {
+  for (const Warning& warning : warnings) {
     out << input << ':' << warning.line << ": warning: " << warning.message << '\n';
   }
 }

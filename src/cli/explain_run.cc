@@ -1,0 +1,113 @@
+#include "cli/explain_run.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "cli/exit_status.h"
+#include "cli/file_run.h"
+#include "cli/input_run.h"
+#include "cli/input_source.h"
+#include "core/explain/explanation.h"
+#include "core/report/json_report.h"
+#include "core/report/repaired_input.h"
+#include "core/report/summary_line.h"
+#include "core/report/text_report.h"
+#include "core/report/text_warnings.h"
+
+namespace fdp {
+namespace {
+
+// What stands for an input that gave no result, in the summary and in JSON
+// Lines; the reason itself is on the error stream.
+constexpr std::string_view kNotRead = "cannot read the whole input";
+
+// Whether each document says which input it is of, and where its lists
+// stood.
+bool json_lines(const ExplainRequest& request) {
+  return request.json && (request.several() || request.reference != nullptr);
+}
+
+// What one input's result is written from.
+struct Judged {
+  const Dependence& store;
+  const InputLines& lines;
+  const Explanation& result;
+  const ReferenceFit* fit;
+};
+
+void write_result(const ExplainRequest& request, const char* input, const Judged& judged,
+                  std::ostream& out) {
+  if (request.summary) {
+    write_summary_line(out, input, judged.result, request.warnings, judged.fit);
+  } else if (request.json) {
+    const JsonSource source{input, &judged.lines, judged.fit};
+    write_json_report(out, judged.store, judged.result, json_lines(request) ? &source : nullptr);
+  } else if (request.repair) {
+    write_repaired_input(out, judged.store, *judged.result.repair);
+  } else {
+    if (judged.fit != nullptr) {
+      write_fit_line(out, *judged.fit);
+    }
+    write_text_report(out, judged.store, judged.result);
+  }
+}
+
+void write_trouble(const ExplainRequest& request, const char* input, std::string_view why,
+                   std::ostream& out) {
+  if (request.summary) {
+    write_summary_trouble(out, input, why);
+  } else if (json_lines(request)) {
+    write_json_trouble(out, input, why);
+  }
+}
+
+}  // namespace
+
+int explain_input(const ExplainRequest& request, const char* input, const Reference* reference,
+                  std::ostream& out, std::ostream& err) {
+  InputSource in;
+  if (!in.open(input)) {
+    if (request.summary || json_lines(request)) {
+      write_trouble(request, input, kCannotFindInput, out);
+    } else {
+      out << kCannotFindInput << '\n';
+    }
+    out.flush();
+    return kExitTrouble;
+  }
+  bool preserved = true;
+  InputLines lines;
+  // The lines are recorded for the warnings, for JSON Lines' "line" and for
+  // a reference's grading.
+  const bool record = request.warnings || json_lines(request) || reference != nullptr;
+  ExplainOptions options;
+  options.trace = request.trace;
+  options.repair = request.repair;
+  const auto finish = [&](const Judged& judged) {
+    if (!request.summary) {
+      write_text_warnings(err, input, judged.result);
+      err.flush();
+    }
+    errno = 0;  // a failed warning must not be blamed on the report
+    write_result(request, input, judged, out);
+    preserved = judged.result.preserved();
+  };
+  const auto report = [&](const Dependence& store) {
+    if (reference == nullptr) {
+      const Explanation result = explain(store, options, request.warnings ? &lines : nullptr);
+      finish({store, lines, result, nullptr});
+      return;
+    }
+    const Graded graded = reference->grade(store, lines, request.warnings);
+    Explanation result = explain(graded.store, options);
+    result.warnings = graded.warnings;
+    finish({graded.store, graded.lines, result, &graded.fit});
+  };
+  if (!read_and_use(in, "fdexplain", input, err, report, record ? &lines : nullptr)) {
+    write_trouble(request, input, kNotRead, out);
+    return kExitTrouble;
+  }
+  return preserved ? kExitOk : kExitLost;
+}
+
+}  // namespace fdp
