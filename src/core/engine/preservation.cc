@@ -25,6 +25,12 @@ namespace {
 // touches, is faster: measured on the mined shapes, 4 times faster than the
 // token lists at 100 attributes (2 words), twice as slow at 300 (8 words).
 constexpr std::size_t kMostWideWords = 2;
+// Past one word, the bit sets are taken only while a sweep over all the
+// dependences, a word per token and per 64 rules, stays this small: a large
+// design of 120 names and 200,000 dependences (375,000 words a sweep) is
+// faster on the token lists and their cover, the mined sets of 100 names
+// (8,000 to 31,000) on the bit sets.
+constexpr std::size_t kMostSweepWords = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -34,8 +40,10 @@ Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bo
   if (!bit_masks) {
     return engines;
   }
+  const bool cheap_sweeps =
+      tokens.token_count() * (tokens.dependence_count() / 64 + 1) <= kMostSweepWords;
   const auto take = [&]<typename Set>(Set /*width*/) {
-    if (words <= 1 || wide_sets_fit(tokens, kWordsOf<Set>)) {
+    if (words <= 1 || (cheap_sweeps && wide_sets_fit(tokens, kWordsOf<Set>))) {
       engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr});
     }
   };
@@ -96,12 +104,23 @@ bool Preservation::rest_preserved_by_masks() {
 }
 
 bool Preservation::rest_preserved_by_known() {
+  // A budget of rules looked at, as many as the dependences' names: where
+  // the closures reach far (a design whose rules span it), the cover's
+  // groups are cheaper, and this gives way to them.
+  std::size_t budget = 0;
+  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+    budget += tokens_.left(i).size() + tokens_.right(i).size();
+  }
   // From the last dependence back, so that a chain whose links each follow
   // through the ones after them takes a step or two per link.
   for (std::size_t i = tokens_.dependence_count(); i-- > 0;) {
-    if (!in_one_component(i) && !preserved_by_known(i)) {
+    if (in_one_component(i)) {
+      continue;
+    }
+    if (!preserved_by_known(i) || known_->scanned() > budget) {
       return false;
     }
+    budget -= known_->scanned();
   }
   return true;
 }

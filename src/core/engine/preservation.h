@@ -19,16 +19,19 @@
 //    bit masks, which first closes X under the rules known to hold in the
 //    union of the projections (the dependences of step 2 and every step it
 //    took before) and decides most dependences with that one closure. With
-//    up to 1024 tokens, the same loop on bit sets of 2, 4, 8 or 16 words
-//    (MaskGrowthOf<Bits<W>>), the fewest that hold the store's tokens,
-//    while their memory stays proportional to the lists' (wide_sets_fit).
+//    up to 128 tokens, the same loop on bit sets of 2 words
+//    (MaskGrowthOf<Bits<2>>), while their memory stays proportional to the
+//    lists' (wide_sets_fit) and a sweep over all dependences stays small
+//    (tokens x dependences / 64 at most 65,536 words); past that the sweeps
+//    of its closures cost more than steps 4 and 5.
 // 4. Otherwise, on token lists: first the closure of X under rules known to
 //    hold in the union G of the projections, or to follow from it (the
 //    dependences of step 2 and every dependence found preserved; it lies
 //    within the fixpoint, so Y within it means preserved). `all_preserved`
 //    takes the dependences from the last back, so that in a chain where each
 //    follows through the ones after it, each takes a step or two; it stops
-//    at the first this does not decide.
+//    at the first this does not decide, or once its closures have looked at
+//    as many rules as the dependences have names.
 // 5. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
 //    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
