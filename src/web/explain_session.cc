@@ -77,10 +77,7 @@ std::string ExplainSession::trace(std::size_t i) {
   if (i >= dependence_count()) {
     return {};
   }
-  if (!tracer_) {
-    tracer_ = std::make_unique<Tracer>(store_);
-  }
-  const std::vector<Growth> steps = tracer_->steps(i);
+  const std::vector<Growth> steps = tracer_.steps(i);
   std::string trace;
   write_to(trace, [&](std::ostream& out) { write_trace_steps(out, store_, steps); });
   return trace;

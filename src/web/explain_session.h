@@ -12,7 +12,6 @@
 // copied nor moved, since the tracer points into the store.
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,8 +78,9 @@ class ExplainSession {
   std::optional<std::string> json_;
   std::optional<std::string> repaired_;
   std::string added_;
-  // Made on the first trace, then kept: it costs a pass over the store.
-  std::unique_ptr<Tracer> tracer_;
+  // Builds its engine on the first trace, then keeps it: that costs a pass
+  // over the store.
+  Tracer tracer_{store_};
 };
 
 }  // namespace fdp::web
