@@ -10,6 +10,7 @@
 // Cost: W word operations per set operation; iterating a set costs W plus
 // one step per token it holds.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -56,7 +57,7 @@ struct Bits {
 
 // The largest store a wide set holds, in tokens; larger ones go to the
 // token-list engine.
-constexpr std::size_t kMostWideTokens = 64 * 16;
+constexpr std::size_t kMostWideTokens = std::size_t{64} * 16;
 
 // The set of token t alone (t below the set's width).
 template <typename Set>
@@ -79,12 +80,8 @@ Set full_set() {
 inline bool is_empty(Mask set) { return set == 0; }
 template <std::size_t W>
 bool is_empty(const Bits<W>& set) {
-  for (const std::uint64_t word : set.words) {
-    if (word != 0) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(set.words.begin(), set.words.end(),
+                     [](std::uint64_t word) { return word == 0; });
 }
 
 // Whether every token of a lies in b.
