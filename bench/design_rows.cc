@@ -84,6 +84,7 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
     programs.push_back(fdexplain_repair_on(full));
     programs.push_back({FDP_FDEXPLAIN, "--no-warnings", full});
     programs.push_back(fdexplain_json_on(full));
+    programs.push_back(fdexplain_normal_forms_on(full));
   }
   const auto runs = run_programs(options, programs);
   expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
@@ -107,6 +108,9 @@ std::vector<Row> process_rows(const Options& options, const std::string& half,
                             runs[6].seconds, 1.1));
     rows.push_back(time_row(name, "fdexplain --json / floor, whole process", runs[7].seconds,
                             floor.seconds, 4));
+    rows.push_back(time_row(name, "fdexplain --normal-forms / floor, whole process",
+                            runs[8].seconds, floor.seconds, 20));
+    expect(normal_forms_all_settled(full));
   }
   return rows;
 }

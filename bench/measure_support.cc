@@ -5,6 +5,7 @@
 
 #include "bench/timing.h"
 #include "core/input/input_reader.h"
+#include "core/normal/normal_forms.h"
 
 namespace fdp::bench {
 namespace {
@@ -48,6 +49,18 @@ std::vector<std::string> fdexplain_json_on(const std::string& input) {
 
 std::vector<std::string> fdexplain_trace_on(const std::string& input) {
   return {FDP_FDEXPLAIN, "--trace", input};
+}
+
+std::vector<std::string> fdexplain_normal_forms_on(const std::string& input) {
+  return {FDP_FDEXPLAIN, "--normal-forms", input};
+}
+
+bool normal_forms_all_settled(const std::string& input) {
+  const Dependence store = load(input);
+  const NormalForms forms = find_normal_forms(store, nullptr);
+  return std::none_of(
+      forms.components.begin(), forms.components.end(),
+      [](const ComponentForm& form) { return form.form == NormalForm::kUndecided; });
 }
 
 bool fdpreserve_said_preserved(const std::string& input) {

@@ -37,6 +37,11 @@ std::vector<std::string> fdexplain_on(const std::string& input);
 std::vector<std::string> fdexplain_repair_on(const std::string& input);
 std::vector<std::string> fdexplain_json_on(const std::string& input);
 std::vector<std::string> fdexplain_trace_on(const std::string& input);
+std::vector<std::string> fdexplain_normal_forms_on(const std::string& input);
+
+// Whether every component of `input` and R get a settled normal form and
+// keys, in process: the budget is meant to settle every shape measured.
+bool normal_forms_all_settled(const std::string& input);
 
 // Whether fdpreserve's output for `input` ends in "Fuggosegorzo"; run first.
 bool fdpreserve_said_preserved(const std::string& input);

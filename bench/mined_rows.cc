@@ -39,12 +39,17 @@ std::string mined_input(const Options& options, const std::string& name, MinedSh
 // dependence is lost.
 std::vector<Row> both_rows(const Options& options, const std::string& name, const std::string& path,
                            double preserve_most, double explain_most) {
-  const auto runs =
-      run_programs(options, {floor_on(path), fdpreserve_on(path), fdexplain_on(path)}, 1);
+  const auto runs = run_programs(
+      options,
+      {floor_on(path), fdpreserve_on(path), fdexplain_on(path), fdexplain_normal_forms_on(path)},
+      1);
+  expect(normal_forms_all_settled(path));
   return {time_row(name, "fdpreserve / floor, whole process", runs[1].seconds, runs[0].seconds,
                    preserve_most),
           time_row(name, "fdexplain / floor, whole process", runs[2].seconds, runs[0].seconds,
-                   explain_most)};
+                   explain_most),
+          time_row(name, "fdexplain --normal-forms / floor, whole process", runs[3].seconds,
+                   runs[0].seconds, 10)};
 }
 
 // The repair of the Split shape, whose dependences are mostly lost.
@@ -72,12 +77,15 @@ std::vector<Row> chain_rows(const Options& options, std::size_t dependences) {
       options, "chain_half", [&](std::ostream& out) { write_chain(out, dependences / 4 + 1); });
   const std::string full = write_input(
       options, "chain", [&](std::ostream& out) { write_chain(out, dependences / 2 + 1); });
-  const auto runs = run_programs(
-      options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full), fdexplain_on(full)});
-  expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
+  const auto runs = run_programs(options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full),
+                                           fdexplain_on(full), fdexplain_normal_forms_on(full)});
+  expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full) &&
+         normal_forms_all_settled(full));
   const std::string name = "Chain_" + std::to_string(dependences / 1000) + "k";
   return {time_row(name, "fdpreserve / floor, whole process", runs[2].seconds, runs[0].seconds, 2),
           time_row(name, "fdexplain / floor, whole process", runs[3].seconds, runs[0].seconds, 2),
+          time_row(name, "fdexplain --normal-forms / floor, whole process", runs[4].seconds,
+                   runs[0].seconds, 20),
           time_row(name,
                    "fdpreserve time, " + std::to_string(dependences / 1000) + "k / " +
                        std::to_string(dependences / 2000) + "k",

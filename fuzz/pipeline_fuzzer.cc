@@ -1,6 +1,6 @@
 // The whole pipeline on arbitrary bytes, in memory: read_input, write_echo,
 // check, and fdexplain's join, warnings and repair. Besides the sanitizers'
-// own findings it stops on six broken promises.
+// own findings it stops on seven broken promises.
 //
 // 1. The echo reads back to the same lists. The echo writes each stored line
 //    as its names joined by ",", a dependence as left "->" right, and one
@@ -58,7 +58,14 @@
 //    message one non-empty line (names are shown escaped).
 // 6. The repaired input preserves every dependence, by check_literal(), on
 //    inputs of at most kLiteralBudget bytes.
+// 7. The normal forms keep their word, on every input, by a closure straight
+//    from the definition (src/reference/brute_normal_forms.h): each witness X->A has
+//    X and A within its component, A not in X, A in the closure of X and X
+//    not a superkey; below 3NF, A lies in no key found, and below 2NF, X lies
+//    strictly within one; every key listed (the first kKeysChecked of each)
+//    is a superkey that no name can be dropped from.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -70,11 +77,13 @@
 #include <string_view>
 #include <vector>
 
+#include "reference/brute_normal_forms.h"
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
+#include "core/normal/normal_forms.h"
 #include "core/report/echo.h"
 #include "core/report/repaired_input.h"
 #include "core/store/dependence.h"
@@ -85,6 +94,7 @@ namespace {
 
 constexpr std::size_t kLiteralBudget = 128;
 constexpr std::array<std::size_t, 4> kSmallChunks = {1, 2, 3, 7};
+constexpr std::size_t kKeysChecked = 8;
 
 void require(bool holds, const char* promise) {
   if (!holds) {
@@ -210,6 +220,87 @@ bool repaired_preserves(const fdp::Dependence& store) {
   return fdp::check_literal(fixed);
 }
 
+// The names of `ids` as a set over all names.
+std::vector<bool> set_of(const fdp::Dependence& store, std::span<const fdp::NameId> ids) {
+  std::vector<bool> set(store.names().size(), false);
+  for (const fdp::NameId id : ids) {
+    set[id] = true;
+  }
+  return set;
+}
+
+bool determines_all(const fdp::Dependence& store, std::span<const fdp::NameId> from,
+                    std::span<const fdp::NameId> part) {
+  const std::vector<bool> closure = fdp::testing::brute_closure(store, set_of(store, from));
+  return std::all_of(part.begin(), part.end(), [&](fdp::NameId id) { return closure[id]; });
+}
+
+bool is_key(const fdp::Dependence& store, const std::vector<fdp::NameId>& key,
+            std::span<const fdp::NameId> part) {
+  if (!determines_all(store, key, part)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    std::vector<fdp::NameId> fewer = key;
+    fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+    if (determines_all(store, fewer, part)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void check_witness(const fdp::Dependence& store, std::span<const fdp::NameId> part,
+                   const fdp::ComponentForm& form) {
+  const fdp::Violation& witness = *form.violation;
+  const std::vector<bool> in_part = set_of(store, part);
+  require(std::all_of(witness.left.begin(), witness.left.end(),
+                      [&](fdp::NameId id) { return in_part[id]; }) &&
+              in_part[witness.right],
+          "a witness lies within its component");
+  const std::vector<bool> left = set_of(store, witness.left);
+  require(!left[witness.right] && fdp::testing::brute_closure(store, left)[witness.right],
+          "a witness X->A holds, A not in X");
+  require(!determines_all(store, witness.left, part), "a witness's X is not a superkey");
+  const auto& keys = form.keys.keys;
+  if (form.form == fdp::NormalForm::k2nf || form.form == fdp::NormalForm::k1nf) {
+    require(std::none_of(keys.begin(), keys.end(),
+                         [&](const auto& key) {
+                           return std::find(key.begin(), key.end(), witness.right) != key.end();
+                         }),
+            "below 3NF, a witness's A lies in no key");
+  }
+  if (form.form == fdp::NormalForm::k1nf) {
+    require(std::any_of(keys.begin(), keys.end(),
+                        [&](const auto& key) {
+                          return key.size() > witness.left.size() &&
+                                 std::includes(key.begin(), key.end(), witness.left.begin(),
+                                               witness.left.end());
+                        }),
+            "below 2NF, a witness's X lies strictly within a key");
+  }
+}
+
+void check_normal_forms(const fdp::Dependence& store) {
+  const fdp::NormalForms forms = fdp::find_normal_forms(store, nullptr);
+  require(forms.components.size() == store.components().size(), "a form per component");
+  for (std::size_t c = 0; c < forms.components.size(); ++c) {
+    std::vector<fdp::NameId> part(store.components()[c].begin(), store.components()[c].end());
+    std::sort(part.begin(), part.end());
+    part.erase(std::unique(part.begin(), part.end()), part.end());
+    const fdp::ComponentForm& form = forms.components[c];
+    require(form.violation.has_value() == (form.form != fdp::NormalForm::kBcnf) ||
+                form.form == fdp::NormalForm::kUndecided,
+            "a witness for every form below BCNF, none for BCNF");
+    if (form.violation) {
+      check_witness(store, part, form);
+    }
+    for (std::size_t k = 0; k < form.keys.keys.size() && k < kKeysChecked; ++k) {
+      require(is_key(store, form.keys.keys[k], part), "every key listed is a key");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -235,6 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(lines_of(bytes, chunk_bytes) == lines, "the lines do not depend on the chunk size");
   }
   check_warnings(bytes, store, lines);
+
+  check_normal_forms(store);
 
   const bool preserved = store.check();
   const fdp::JoinResult join = fdp::chase(store, false);

@@ -92,6 +92,45 @@ void expect_same_as_fdexplain(const fs::path& path) {
   EXPECT_EQ(session.repaired_input(), run_process(kExplain, {"--repair", path.string()}).out);
 }
 
+// The lines fdexplain --normal-forms adds, and the digest's "normal_forms"
+// is the --json document's, on inputs the page shows; a larger input gets
+// none, and its report stays fdexplain's.
+TEST(ExplainSession, GivesTheNormalFormsOfInputsThePageShows) {
+  const TempDir dir;
+  std::vector<fs::path> inputs = example_inputs();
+  std::string large = "A,B\nB,C\n\n";
+  while (large.size() <= web::ExplainSession::kNormalFormsBytes) {
+    large += "A->B\n";
+  }
+  write_file(dir.path("large.txt"), large);
+  inputs.emplace_back(dir.path("large.txt"));
+  for (const fs::path& path : inputs) {
+    SCOPED_TRACE(path.string());
+    const std::string input = read_file(path);
+    web::ExplainSession session(input, path.string());
+    std::string expected;
+    const std::string report = run_process(kExplain, {"--normal-forms", path.string()}).out;
+    for (std::size_t begin = 0; begin < report.size();) {
+      const std::size_t end = report.find('\n', begin) + 1;
+      const std::string line = report.substr(begin, end - begin);
+      if (line.starts_with("normal form\t") || line.starts_with("keys of R\t")) {
+        expected += line;
+      }
+      begin = end;
+    }
+    const bool shown = input.size() <= web::ExplainSession::kNormalFormsBytes;
+    EXPECT_EQ(session.normal_forms(), shown ? expected : "");
+    const auto digest = nlohmann::json::parse(session.digest());
+    const auto full = nlohmann::json::parse(
+        run_process(kExplain, {"--json", "--normal-forms", path.string()}).out);
+    EXPECT_EQ(digest.contains("normal_forms"), shown);
+    if (shown) {
+      EXPECT_EQ(digest["normal_forms"], full["normal_forms"]);
+    }
+    EXPECT_EQ(session.text_report(), run_process(kExplain, {path.string()}).out);
+  }
+}
+
 TEST(ExplainSession, GivesWhatFdexplainWritesOnTheExamples) {
   const auto inputs = example_inputs();
   ASSERT_FALSE(inputs.empty());

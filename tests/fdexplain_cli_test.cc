@@ -222,6 +222,36 @@ TEST(FdexplainCli, RepairWritesAnInputThatPreserves) {
   EXPECT_EQ(missing.out, "Sorry, cannot find the specified file\n");
 }
 
+// With --normal-forms the repair also adds a key of R when its join would be
+// lossy, and notes on standard error what each added component is for; the
+// repaired input stays plain. Without the option nothing of it shows.
+TEST(FdexplainCli, RepairWithTheKeysNotesWhatEachComponentIsFor) {
+  const TempDir dir;
+  const std::string lost = dir.path("chain_lost.txt");
+  write_file(lost, "A,B\nB,C\nC,D\n\nA->D\n");
+  const auto fixed = run_process(kExplain, {"--repair", "--normal-forms", lost});
+  EXPECT_EQ(fixed.status, 1);
+  EXPECT_EQ(fixed.out, "A,B\nB,C\nC,D\nA,D\nA,B,C\n\nA->D\n");
+  EXPECT_EQ(fixed.err, lost + ": note: added component 4 (A,D) restores dependency 1 (A->D)\n" +
+                           lost + ": note: added component 5 (A,B,C) holds a key of R, so the " +
+                           "join is lossless\n");
+  const auto json = run_process(kExplain, {"--json", "--normal-forms", "--repair", lost});
+  EXPECT_NE(json.out.find(R"("repair":{"added":[["A","D"],["A","B","C"]],"components":[)"
+                          R"({"names":["A","D"],"restores":[1],"for_join":false},)"
+                          R"({"names":["A","B","C"],"restores":[],"for_join":true}]})"),
+            std::string::npos)
+      << json.out;
+  const std::string lossy = dir.path("lossy.txt");
+  write_file(lossy, "A,B\nC,D\n\nA->B\n");
+  const auto keyed = run_process(kExplain, {"--repair", "--normal-forms", lossy});
+  EXPECT_EQ(keyed.status, 1);
+  EXPECT_EQ(keyed.out, "A,B\nC,D\nA,C,D\n\nA->B\n");
+  const auto plain = run_process(kExplain, {"--repair", lossy});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, "A,B\nC,D\n\nA->B\n");
+  EXPECT_EQ(plain.err, "");
+}
+
 // --json writes one document with the same statuses; the warnings are one of
 // its fields and still go to standard error.
 TEST(FdexplainCli, JsonHoldsTheReportAndTheWarnings) {

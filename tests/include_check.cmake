@@ -2,8 +2,8 @@
 # writers in src/core/report/, the command line in src/cli/, the page's
 # session in src/web/ and web/fdexplain_wasm.cc) sees, through any chain of
 # includes, a header of the code that decides: core/engine/ and core/sets/,
-# core/join/, core/repair/ and core/lint/ except the light result headers,
-# and the references of src/reference/. The faces write results; they read
+# core/join/, core/repair/, core/lint/ and core/normal/ except the light
+# result headers, and the references of src/reference/. The faces write results; they read
 # them from explain/, the result headers and the store.
 #
 # Includes in double quotes are followed when they name a file under src/;
@@ -17,12 +17,13 @@ endif()
 set(src "${SOURCE_DIR}/src")
 
 # The headers that decide, relative to src/, and the result headers among them.
-set(deciding_pattern "^(core/(engine|sets|join|repair|lint)|reference)/")
+set(deciding_pattern "^(core/(engine|sets|join|repair|lint|normal)|reference)/")
 set(result_headers
   core/engine/outcome.h
   core/join/join_result.h
   core/repair/repair_result.h
   core/lint/warning.h
+  core/normal/normal_forms_result.h
 )
 
 file(GLOB_RECURSE faces

@@ -14,6 +14,7 @@
 
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
+#include "core/join/chase.h"
 #include "core/report/repaired_input.h"
 #include "core/report/text_sink.h"
 #include "random_inputs.h"
@@ -167,6 +168,59 @@ TEST(Repair, KeepsItsPromiseOnRandomLossyInputs) {
     }
   }
   EXPECT_GT(added, 400U);
+}
+
+// With the keys in hand (--normal-forms), the repaired input is preserving
+// and joins losslessly on every input the join's property test draws, the
+// lossy ones included; the key component comes last, only when needed, and
+// every lost dependence is restored by some added component.
+TEST(Repair, WithTheKeysTheRepairedInputJoinsLosslessly) {
+  testing::RandomInputs inputs(20261216, {2, 6, 6, 4, 0, 8});
+  std::size_t mended = 0;
+  for (int run = 0; run < 2000; ++run) {
+    const testing::Input input = inputs.next();
+    SCOPED_TRACE(testing::text_of(input));
+    // Read as a file reads, since the repaired input is one.
+    const Dependence store = store_of_text(testing::text_of(input));
+    if (store.components().empty()) {
+      continue;  // no component, no row: lossy, with nothing to add
+    }
+    ExplainOptions options;
+    options.repair = true;
+    options.normal_forms = true;
+    const Explanation result = explain(store, options);
+    const Repair& made = *result.repair;
+    std::ostringstream out;
+    write_repaired_input(out, store, made);
+    const Dependence fixed = store_of_text(out.str());
+    EXPECT_TRUE(check_literal(fixed));
+    EXPECT_TRUE(chase(fixed, false).lossless) << out.str();
+    ASSERT_EQ(made.restores.size(), made.added.size());
+    std::vector<bool> restored(store.dependence_count(), false);
+    for (const auto& list : made.restores) {
+      for (const std::uint32_t i : list) {
+        EXPECT_FALSE(result.outcomes[i].preserved) << "restores a dependency never lost: " << i;
+        restored[i] = true;
+      }
+    }
+    for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+      EXPECT_TRUE(result.outcomes[i].preserved || restored[i]) << "dependency " << i;
+    }
+    // The key component is added only when the repair alone joins lossily.
+    Repair plain = made;
+    if (made.for_join) {
+      ++mended;
+      plain.added.pop_back();
+      EXPECT_TRUE(made.restores.back().empty());
+    }
+    std::ostringstream plain_out;
+    write_repaired_input(plain_out, store, plain);
+    EXPECT_EQ(chase(store_of_text(plain_out.str()), false).lossless, !made.for_join);
+    if (::testing::Test::HasFailure()) {
+      break;
+    }
+  }
+  EXPECT_GT(mended, 100U);
 }
 
 }  // namespace

@@ -134,6 +134,28 @@ describe('every example', () => {
   }
 });
 
+describe('normal forms', () => {
+  test('each example shows the lines fdexplain --normal-forms adds', async () => {
+    for (const name of examples) {
+      const file = path.join(examplesDir, name);
+      const page = await b.open(browser);
+      await b.openFile(page, file);
+      const result = run(b.fdexplain, ['--normal-forms', path.basename(file)], path.dirname(file));
+      const expected = decoder.decode(result.stdout).split('\n')
+          .filter((line) => line.startsWith('normal form\t') || line.startsWith('keys of R\t'))
+          .map((line) => line + '\n').join('');
+      assert.ok(expected.length > 0, name);
+      const seen = await page.evaluate(() => ({
+        text: document.getElementById('normal-forms').textContent,
+        hidden: document.getElementById('normal-forms-section').hidden,
+      }));
+      assert.equal(seen.text, expected, name);
+      assert.equal(seen.hidden, false, name);
+      await page.close();
+    }
+  });
+});
+
 describe('warnings', () => {
   test('each is fdexplain\'s line, and its button selects its line in the box', async () => {
     const text = 'A, B\nB,C\n\nA->B\nB->C->D\n';

@@ -28,6 +28,7 @@ enum Result : int {
   kAddedComponents = 5,
   kFailure = 6,
   kDigest = 7,
+  kNormalForms = 8,
 };
 
 struct Handle {
@@ -58,6 +59,8 @@ const std::string& result_of(Handle* handle, int which) {
       return handle->failure;
     case kDigest:
       return handle->session.digest();
+    case kNormalForms:
+      return handle->session.normal_forms();
     default:
       return kNone;
   }

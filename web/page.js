@@ -220,7 +220,7 @@
 
   function clearResults() {
     for (const id of ['verdict', 'counts', 'report', 'join', 'trace', 'trace-title', 'status',
-                      'repair-status', 'added', 'errors']) {
+                      'repair-status', 'added', 'errors', 'normal-forms']) {
       $(id).textContent = '';
     }
     $('verdict').className = '';
@@ -229,7 +229,8 @@
     $('tableau').tHead.replaceChildren();
     $('tableau').tBodies[0].replaceChildren();
     for (const id of ['warnings-section', 'lost-section', 'tableau-box', 'repair-download',
-                      'report-download', 'json-download', 'added', 'errors']) {
+                      'report-download', 'json-download', 'added', 'errors',
+                      'normal-forms-section']) {
       $(id).hidden = true;
     }
     textReport = null;
@@ -294,6 +295,8 @@
     $('json-download').hidden = false;
     renderLost(answer);
     renderJoin(answer.join);
+    $('normal-forms').textContent = answer.normalForms;
+    $('normal-forms-section').hidden = answer.normalForms === '';
     $('trace-number').max = String(Math.max(answer.count, 1));
   }
 

@@ -16,6 +16,7 @@ const kRepairedInput = 4;
 const kAddedComponents = 5;
 const kFailure = 6;
 const kDigest = 7;
+const kNormalForms = 8;
 
 const decoder = new TextDecoder('utf-8');
 const encoder = new TextEncoder();
@@ -161,6 +162,8 @@ function explain(request) {
     lost,
     join,
     warnings: digest.warnings,
+    // The lines of fdexplain --normal-forms, for inputs the box shows.
+    normalForms: decoder.decode(resultBytes(kNormalForms)),
     text: text.buffer,
     reportEnd,
   };

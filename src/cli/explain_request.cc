@@ -11,6 +11,8 @@ bool set_flag(std::string_view option, ExplainRequest& request) {
     request.trace = true;
   } else if (option == "--repair") {
     request.repair = true;
+  } else if (option == "--normal-forms") {
+    request.normal_forms = true;
   } else if (option == "--json") {
     request.json = true;
   } else if (option == "--no-warnings") {

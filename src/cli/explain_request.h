@@ -3,8 +3,8 @@
 // fdexplain's command line read into what to do, or into the reason it is
 // a usage error:
 //
-//   fdexplain [--trace | --repair | --summary] [--json] [--no-warnings]
-//             [--reference REF] INPUT...
+//   fdexplain [--trace | --repair | --summary] [--normal-forms] [--json]
+//             [--no-warnings] [--reference REF] INPUT...
 //
 // Options and operands may come in any order; every word that does not
 // begin with "--" is an INPUT, "-" standard input among them.
@@ -18,6 +18,7 @@ namespace fdp {
 struct ExplainRequest {
   bool trace = false;
   bool repair = false;
+  bool normal_forms = false;
   bool json = false;
   bool warnings = true;
   bool summary = false;

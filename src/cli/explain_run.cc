@@ -9,6 +9,7 @@
 #include "cli/input_source.h"
 #include "core/explain/explanation.h"
 #include "core/report/json_report.h"
+#include "core/report/repair_notes.h"
 #include "core/report/repaired_input.h"
 #include "core/report/summary_line.h"
 #include "core/report/text_report.h"
@@ -36,7 +37,7 @@ struct Judged {
 };
 
 void write_result(const ExplainRequest& request, const char* input, const Judged& judged,
-                  std::ostream& out) {
+                  std::ostream& out, std::ostream& err) {
   if (request.summary) {
     write_summary_line(out, input, judged.result, request.warnings, judged.fit);
   } else if (request.json) {
@@ -44,6 +45,10 @@ void write_result(const ExplainRequest& request, const char* input, const Judged
     write_json_report(out, judged.store, judged.result, json_lines(request) ? &source : nullptr);
   } else if (request.repair) {
     write_repaired_input(out, judged.store, *judged.result.repair);
+    if (request.normal_forms) {
+      write_repair_notes(err, input, judged.store, *judged.result.repair);
+      err.flush();
+    }
   } else {
     if (judged.fit != nullptr) {
       write_fit_line(out, *judged.fit);
@@ -83,14 +88,17 @@ int explain_input(const ExplainRequest& request, const char* input, const Refere
   ExplainOptions options;
   options.trace = request.trace;
   options.repair = request.repair;
+  options.normal_forms = request.normal_forms;
   const auto finish = [&](const Judged& judged) {
     if (!request.summary) {
       write_text_warnings(err, input, judged.result);
       err.flush();
     }
     errno = 0;  // a failed warning must not be blamed on the report
-    write_result(request, input, judged, out);
-    preserved = judged.result.preserved();
+    write_result(request, input, judged, out, err);
+    // With --repair the status tells whether components were added.
+    preserved =
+        judged.result.repair ? judged.result.repair->added.empty() : judged.result.preserved();
   };
   const auto report = [&](const Dependence& store) {
     if (reference == nullptr) {

@@ -11,6 +11,7 @@
 #include "core/report/json_report.h"
 #include "core/report/repaired_input.h"
 #include "core/report/run_trouble.h"
+#include "core/report/text_normal_forms.h"
 #include "core/report/text_report.h"
 #include "core/report/text_sink.h"
 #include "core/report/text_warnings.h"
@@ -37,11 +38,20 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
     InputLines lines;
     read_input(in, store_, &lines);
     ExplainOptions options;
+    options.normal_forms = input.size() <= kNormalFormsBytes;
     result_ = explain(store_, options, &lines);
     write_to(errors_, [&](std::ostream& out) { write_text_warnings(out, name, result_); });
-    write_to(text_, [&](std::ostream& out) { write_text_report(out, store_, result_); });
     write_to(digest_,
              [&](std::ostream& out) { write_json_digest(out, store_, result_, kListedLost); });
+    if (result_.normal_forms) {
+      write_to(normal_forms_, [&](std::ostream& out) {
+        TextSink sink(out);
+        write_normal_forms(sink, store_, *result_.normal_forms);
+      });
+    }
+    // The text and JSON reports are those of fdexplain without the option.
+    result_.normal_forms.reset();
+    write_to(text_, [&](std::ostream& out) { write_text_report(out, store_, result_); });
     status_ = result_.preserved() ? 0 : 1;
   } catch (const std::bad_alloc&) {
     errors_.clear();
@@ -54,6 +64,7 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
   if (status_ == 2) {
     text_.clear();
     digest_.clear();
+    normal_forms_.clear();
   }
 }
 

@@ -47,6 +47,11 @@ class ExplainSession {
   // kListedLost lost dependences: what the page shows beside the text.
   [[nodiscard]] const std::string& digest() const { return digest_; }
   static constexpr std::size_t kListedLost = 500;
+  // The lines `fdexplain --normal-forms INPUT` adds to the report (its
+  // forms and keys, which the digest holds too), for inputs of at most
+  // kNormalFormsBytes, the ones the page shows in its box; else empty.
+  [[nodiscard]] const std::string& normal_forms() const { return normal_forms_; }
+  static constexpr std::size_t kNormalFormsBytes = std::size_t{64} * 1024;
   // What `fdexplain --json INPUT` writes on standard output. Computed on the
   // first call: it is many times the size of the digest.
   const std::string& json_report();
@@ -75,6 +80,7 @@ class ExplainSession {
   std::string errors_;
   std::string text_;
   std::string digest_;
+  std::string normal_forms_;
   std::optional<std::string> json_;
   std::optional<std::string> repaired_;
   std::string added_;

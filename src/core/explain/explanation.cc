@@ -3,6 +3,8 @@
 #include "core/engine/preservation.h"
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
+#include "core/normal/normal_forms.h"
+#include "core/repair/join_key.h"
 #include "core/repair/repair.h"
 
 namespace fdp {
@@ -31,8 +33,14 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
     result.join = cover != nullptr ? chase(store, cover_members(*cover), options.trace)
                                    : chase(store, options.trace);
   }
+  if (options.normal_forms) {
+    result.normal_forms = find_normal_forms(store, test.built_cover());
+  }
   if (options.repair) {
     result.repair = repair_of(store, result);
+    if (options.normal_forms) {
+      add_join_key(store, *result.repair);
+    }
   }
   return result;
 }

@@ -13,6 +13,7 @@
 #include "core/input/input_reader.h"
 #include "core/join/join_result.h"
 #include "core/lint/warning.h"
+#include "core/normal/normal_forms_result.h"
 #include "core/repair/repair_result.h"
 #include "core/store/dependence.h"
 
@@ -27,6 +28,10 @@ struct ExplainOptions {
   // Test whether the join is lossless (core/join/); off only to measure
   // what the test costs.
   bool join = true;
+  // Find the keys and the normal form of every component, and the keys of
+  // R (core/normal/); with `repair`, also add a component holding a key of
+  // R when the repaired join would be lossy (core/repair/join_key.h).
+  bool normal_forms = false;
 };
 
 struct ExplainCounts {
@@ -49,6 +54,8 @@ struct Explanation {
   JoinResult join;
   // With ExplainOptions::repair.
   std::optional<Repair> repair;
+  // With ExplainOptions::normal_forms.
+  std::optional<NormalForms> normal_forms;
   // Likely mistakes in the input (core/lint/lint.h), in line order; empty
   // when explain() was not told where the lists stood.
   std::vector<Warning> warnings;

@@ -33,6 +33,9 @@ class Repairer {
           names.push_back(tokens_.name_of(t));
         }
         repair.added.push_back(std::move(names));
+        std::vector<std::uint32_t> restored = users_[c];
+        std::sort(restored.begin(), restored.end());
+        repair.restores.push_back(std::move(restored));
       }
     }
     return repair;

@@ -66,6 +66,9 @@ class JsonWriter {
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
     join(result.join, result.traced);
+    if (result.normal_forms) {
+      normal_forms(*result.normal_forms);
+    }
     warnings(result.warnings);
     if (result.repair) {
       out_ << R"(,"repair":{"added":[)";
@@ -73,7 +76,11 @@ class JsonWriter {
         comma(c);
         names(result.repair->added[c]);
       }
-      out_ << "]}";
+      out_ << ']';
+      if (result.normal_forms) {
+        repair_components(*result.repair);
+      }
+      out_ << '}';
     }
     if (source != nullptr && source->reference != nullptr) {
       reference(*source->reference);
@@ -106,6 +113,9 @@ class JsonWriter {
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
     join(result.join, false);
+    if (result.normal_forms) {
+      normal_forms(*result.normal_forms);
+    }
     warnings(result.warnings);
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
@@ -117,6 +127,48 @@ class JsonWriter {
     for (std::size_t w = 0; w < list.size(); ++w) {
       comma(w);
       warning(list[w]);
+    }
+    out_ << ']';
+  }
+
+  void normal_forms(const NormalForms& forms) {
+    out_ << R"(,"normal_forms":{"components":[)";
+    for (std::size_t c = 0; c < forms.components.size(); ++c) {
+      const ComponentForm& form = forms.components[c];
+      comma(c);
+      out_ << R"({"form":)" << std::string_view(encoded(normal_form_name(form.form)));
+      keys(form.keys);
+      out_ << R"(,"violation":)";
+      if (form.violation) {
+        out_ << R"({"left":)";
+        names(form.violation->left);
+        out_ << R"(,"right":[)" << name(form.violation->right) << "]}";
+      } else {
+        out_ << "null";
+      }
+      out_ << '}';
+    }
+    out_ << R"(],"relation":{"names":)";
+    names(forms.relation);
+    keys(forms.relation_keys);
+    out_ << "}}";
+  }
+
+  // What each added component is for: the lost dependences it restores,
+  // numbered from 1, and whether it holds a key of R for the join.
+  void repair_components(const Repair& repair) {
+    out_ << R"(,"components":[)";
+    for (std::size_t c = 0; c < repair.added.size(); ++c) {
+      comma(c);
+      out_ << R"({"names":)";
+      names(repair.added[c]);
+      out_ << R"(,"restores":[)";
+      for (std::size_t r = 0; r < repair.restores[c].size(); ++r) {
+        comma(r);
+        out_ << std::size_t{repair.restores[c][r]} + 1;
+      }
+      const bool for_join = repair.for_join && c + 1 == repair.added.size();
+      out_ << R"(],"for_join":)" << std::string_view(for_join ? "true" : "false") << '}';
     }
     out_ << ']';
   }
@@ -133,6 +185,15 @@ class JsonWriter {
       out_ << std::string_view(raw_name(list[k]));
     }
     out_ << ']';
+  }
+
+  void keys(const KeyList& list) {
+    out_ << R"(,"keys":[)";
+    for (std::size_t k = 0; k < list.keys.size(); ++k) {
+      comma(k);
+      names(list.keys[k]);
+    }
+    out_ << R"(],"keys_complete":)" << std::string_view(list.complete ? "true" : "false");
   }
 
   void reference(const ReferenceFit& fit) {

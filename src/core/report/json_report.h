@@ -19,7 +19,16 @@
 // With the trace, each dependence has "steps": [{"pass": N, "component": N,
 // "added": NAMES}, ...] and the join has "steps": [{"dependency": N,
 // "rows": [N, N], "agreed": NAMES}, ...]; with the repair, "repair":
-// {"added": [NAMES, ...]} follows "warnings". Components, rows and
+// {"added": [NAMES, ...]} follows "warnings" (with the normal forms too,
+// "components": [{"names": NAMES, "restores": [N, ...], "for_join": BOOL},
+// ...], one per added component: the lost dependences it restores, and
+// whether it holds a key of R for the join); with the normal forms,
+// "normal_forms": {"components": [{"form": FORM, "keys": [NAMES, ...],
+// "keys_complete": BOOL, "violation": null or {"left": NAMES, "right":
+// [NAME]}}, ...], "relation": {"names": NAMES, "keys": [NAMES, ...],
+// "keys_complete": BOOL}} follows "join" (core/normal/normal_forms_result.h
+// says what each means; FORM is "BCNF", "3NF", "2NF", "1NF" or
+// "undecided"). Components, rows and
 // dependences are numbered from 1 in input order, as in the text report;
 // SYMBOL is "a" or "b1", "b2", ... as there.
 //
@@ -74,7 +83,8 @@ void write_json_trouble(std::ostream& out, std::string_view input, std::string_v
 //
 //   {"format": "fdexplain-digest", "version": 1,
 //    "lost": [{"dependency": N, "missing": NAMES, "reached": NAMES}, ...],
-//    "counts": ..., "join": ..., "warnings": ..., "verdict": ...}
+//    "counts": ..., "join": ..., "normal_forms": ..., "warnings": ...,
+//    "verdict": ...}
 //
 // "lost" holds the first `listed` lost dependences in input order, each
 // numbered from 1 as in the report; "join" is the document's without steps.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/report/echo.h"
+#include "core/report/text_normal_forms.h"
 #include "core/store/verdict.h"
 
 namespace fdp {
@@ -105,6 +106,9 @@ void write_text_report(std::ostream& stream, const Dependence& store, const Expl
   }
   out << '\n' << result.counts.preserved << " preserved, " << result.counts.lost << " lost\n";
   write_join(out, store, result.join);
+  if (result.normal_forms) {
+    write_normal_forms(out, store, *result.normal_forms);
+  }
   out << std::string_view(verdict_text(result.preserved())) << '\n';
 }
 

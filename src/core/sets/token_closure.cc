@@ -8,11 +8,12 @@ TokenClosure::TokenClosure(const TokenSets& tokens)
     : TokenClosure(tokens, tokens.dependence_count()) {}
 
 TokenClosure::TokenClosure(const TokenSets& tokens, std::size_t most_rules)
-    : tokens_(tokens),
-      rules_with_(tokens.token_count()),
-      unmet_(most_rules),
-      in_closure_(tokens.token_count()),
-      in_target_(tokens.token_count()) {}
+    : TokenClosure(tokens.token_count(), most_rules) {
+  tokens_ = &tokens;
+}
+
+TokenClosure::TokenClosure(std::size_t tokens, std::size_t most_rules)
+    : rules_with_(tokens), unmet_(most_rules), in_closure_(tokens), in_target_(tokens) {}
 
 void TokenClosure::add_rule(std::span<const Token> left, std::span<const Token> right) {
   const auto rule = static_cast<std::uint32_t>(left_sizes_.size());

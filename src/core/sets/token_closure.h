@@ -39,13 +39,17 @@ class TokenClosure {
   // rules may be added (by default, one per dependence).
   explicit TokenClosure(const TokenSets& tokens);
   TokenClosure(const TokenSets& tokens, std::size_t most_rules);
+  // No rules yet, over the tokens 0 .. tokens - 1 of no TokenSets (such as
+  // name ids, for closures that take names as sets); `add_rule(dependence)`
+  // is then not available.
+  TokenClosure(std::size_t tokens, std::size_t most_rules);
 
   // left -> right joins the rules; `left` is not empty and holds no token
   // twice.
   void add_rule(std::span<const Token> left, std::span<const Token> right);
   // Dependence `dependence` of the token sets joins the rules.
   void add_rule(std::size_t dependence) {
-    add_rule(tokens_.left(dependence), tokens_.right(dependence));
+    add_rule(tokens_->left(dependence), tokens_->right(dependence));
   }
 
   // Grows the closure of `start` under the rules until it holds all of
@@ -70,7 +74,7 @@ class TokenClosure {
   bool walk(std::size_t wanted);
   void take_right_side(std::size_t rule);
 
-  const TokenSets& tokens_;
+  const TokenSets* tokens_ = nullptr;
   // For each token, the rules whose left side holds it.
   std::vector<std::vector<std::uint32_t>> rules_with_;
   // The size of each rule's left side, and its right side.

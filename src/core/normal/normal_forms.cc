@@ -1,0 +1,140 @@
+#include "core/normal/normal_forms.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <numeric>
+#include <vector>
+
+#include "core/sets/mask_sets.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
+#include "core/normal/covered_part.h"
+#include "core/normal/key_search.h"
+#include "core/normal/part_closure.h"
+#include "core/normal/part_form.h"
+#include "core/normal/set_closure.h"
+#include "core/normal/wide_part.h"
+#include "core/normal/work_budget.h"
+
+namespace fdp {
+namespace {
+
+constexpr std::size_t kBaseWork = std::size_t{1} << 25;
+constexpr std::size_t kWorkPerName = 1024;
+
+// The members of a cover of the store's dependences: `cover`'s, or one
+// built here.
+std::vector<std::uint32_t> chased_members(const Dependence& store, const Cover* cover) {
+  if (cover != nullptr) {
+    return cover_members(*cover);
+  }
+  if (store.names().size() <= MaskSets::kMostTokens) {
+    // SetClosure makes its own cover on bit masks, for less.
+    std::vector<std::uint32_t> all(store.dependence_count());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+  }
+  const TokenSets tokens(store);
+  TokenClosure closure(tokens);
+  return cover_members(Cover(tokens, closure));
+}
+
+std::vector<NameId> as_set(std::span<const NameId> list) {
+  std::vector<NameId> set(list.begin(), list.end());
+  std::sort(set.begin(), set.end());
+  set.erase(std::unique(set.begin(), set.end()), set.end());
+  return set;
+}
+
+// The form of the part of `names`, or with `keys_only` just its keys.
+ComponentForm settle(SetClosure& closure, const std::vector<NameId>& names, WorkBudget& budget,
+                     bool keys_only) {
+  if (names.size() > PartClosure::kMostNames) {
+    return form_of_wide_part(closure, names, budget);
+  }
+  PartClosure part(closure, names, budget);
+  if (!keys_only) {
+    if (auto form = form_of_covered_part(part)) {
+      return std::move(*form);
+    }
+  }
+  const PartKeys found = search_keys(part);
+  if (keys_only) {
+    return {NormalForm::kUndecided, key_list(part, found), std::nullopt};
+  }
+  return form_of_part(part, found);
+}
+
+// Settles the parts in order, each with its share of what is left.
+class PartsInTurn {
+ public:
+  PartsInTurn(SetClosure& closure, std::size_t work, std::size_t parts)
+      : closure_(closure), pool_(work), parts_left_(parts) {}
+
+  const ComponentForm& settle_next(const std::vector<NameId>& names, bool keys_only = false) {
+    const std::size_t share = pool_.left() / std::max<std::size_t>(parts_left_, 1);
+    if (parts_left_ > 0) {
+      --parts_left_;
+    }
+    const auto known = settled_.find(names);
+    if (known != settled_.end()) {
+      return known->second;
+    }
+    WorkBudget budget(share);
+    ComponentForm form = settle(closure_, names, budget, keys_only);
+    pool_.spend(share - budget.left());
+    if (keys_only) {
+      keys_only_ = std::move(form);
+      return keys_only_;
+    }
+    return settled_.emplace(names, std::move(form)).first->second;
+  }
+
+ private:
+  SetClosure& closure_;
+  WorkBudget pool_;
+  std::size_t parts_left_;
+  std::map<std::vector<NameId>, ComponentForm> settled_;
+  ComponentForm keys_only_;
+};
+
+std::size_t input_names(const Dependence& store) {
+  return store.components().total_names() + store.left_sides().total_names() +
+         store.right_sides().total_names();
+}
+
+}  // namespace
+
+NormalForms find_relation_keys(const Dependence& store) {
+  const std::vector<std::uint32_t> chased = chased_members(store, nullptr);
+  SetClosure closure(store, chased);
+  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), 1);
+  NormalForms result;
+  std::vector<NameId> relation;
+  for (std::size_t c = 0; c < store.components().size(); ++c) {
+    relation.insert(relation.end(), store.components()[c].begin(), store.components()[c].end());
+  }
+  result.relation = as_set(relation);
+  result.relation_keys = turn.settle_next(result.relation, true).keys;
+  return result;
+}
+
+NormalForms find_normal_forms(const Dependence& store, const Cover* cover) {
+  const std::vector<std::uint32_t> chased = chased_members(store, cover);
+  SetClosure closure(store, chased);
+  const std::size_t parts = store.components().size() + 1;
+  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), parts);
+  NormalForms result;
+  std::vector<NameId> relation;
+  for (std::size_t c = 0; c < store.components().size(); ++c) {
+    const std::vector<NameId> names = as_set(store.components()[c]);
+    relation.insert(relation.end(), names.begin(), names.end());
+    result.components.push_back(turn.settle_next(names));
+  }
+  result.relation = as_set(relation);
+  result.relation_keys = turn.settle_next(result.relation, true).keys;
+  return result;
+}
+
+}  // namespace fdp

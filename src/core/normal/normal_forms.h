@@ -1,0 +1,35 @@
+#pragma once
+
+// find_normal_forms: the keys and the normal form of every component of a
+// store, and the keys of R (what they mean: normal_forms_result.h).
+//
+// Each part (a component, or R) is taken as the set of its names. A part of
+// at most 64 names has its keys and antikeys searched for together
+// (key_search.h) and its form read off them (part_form.h); a larger one is
+// settled when the rules are a cover of it with a single key (wide_part.h).
+// Parts with the same names are settled once.
+//
+// Bounded: the search can meet exponentially many keys, so all of it draws
+// on one work budget of 2^25 word operations plus 1024 per name of the
+// input, shared out among the parts still to come: each may take what is
+// left divided by their number. A part the budget cannot settle is
+// kUndecided, with the keys found so far; nothing is ever wrong.
+//
+// Cost: the rules as sets, O(N log N) for the N names of the chased
+// dependences (a cover of them when one is given, else one is built:
+// core/sets/cover.h), then the search, within the budget.
+
+#include "core/sets/cover.h"
+#include "core/normal/normal_forms_result.h"
+#include "core/store/dependence.h"
+
+namespace fdp {
+
+// With `cover`, the cover of the store's dependences that the preservation
+// test built, if it built one.
+NormalForms find_normal_forms(const Dependence& store, const Cover* cover);
+
+// Only R and its keys (`components` left empty), on the same budget.
+NormalForms find_relation_keys(const Dependence& store);
+
+}  // namespace fdp

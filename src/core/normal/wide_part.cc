@@ -1,0 +1,120 @@
+#include "core/normal/wide_part.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace fdp {
+namespace {
+
+// The names of the part on no rule's right side, when every rule lies
+// within the part; nothing otherwise.
+std::optional<std::vector<NameId>> sole_key_candidate(const SetClosure& closure,
+                                                      std::span<const NameId> names) {
+  std::vector<char> in_part(closure.name_count(), 0);
+  for (const NameId id : names) {
+    in_part[id] = 1;
+  }
+  std::vector<char> on_right(closure.name_count(), 0);
+  const ChaseRules& rules = closure.rules();
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    const auto outside = [&](NameId id) { return in_part[id] == 0; };
+    if (std::any_of(rules.left(k).begin(), rules.left(k).end(), outside) ||
+        std::any_of(rules.right(k).begin(), rules.right(k).end(), outside)) {
+      return std::nullopt;
+    }
+    for (const NameId id : rules.right(k)) {
+      on_right[id] = 1;
+    }
+  }
+  std::vector<NameId> core;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(core),
+               [&](NameId id) { return on_right[id] == 0; });
+  return core;
+}
+
+// One key of the part: its names less every one it can do without.
+std::vector<NameId> some_key(SetClosure& closure, std::span<const NameId> names,
+                             WorkBudget& budget) {
+  std::vector<NameId> key(names.begin(), names.end());
+  for (std::size_t i = key.size(); i-- > 0 && budget.spend(closure.cost());) {
+    std::vector<NameId> fewer = key;
+    fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+    if (closure.reach(fewer, names)) {
+      key = std::move(fewer);
+    }
+  }
+  return key;
+}
+
+bool holds(std::span<const NameId> set, std::span<const NameId> key) {
+  return std::includes(set.begin(), set.end(), key.begin(), key.end());
+}
+
+// K less one name that determines a name outside K, with that name.
+std::optional<Violation> partial_dependence(SetClosure& closure, std::span<const NameId> names,
+                                            const std::vector<NameId>& key, WorkBudget& budget) {
+  for (std::size_t i = 0; i < key.size() && budget.spend(closure.cost()); ++i) {
+    std::vector<NameId> within = key;
+    within.erase(within.begin() + static_cast<std::ptrdiff_t>(i));
+    closure.reach(within, names);
+    for (const NameId id : names) {
+      if (closure.reached(id) && !std::binary_search(key.begin(), key.end(), id)) {
+        return Violation{within, id};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+ComponentForm form_with_sole_key(SetClosure& closure, std::span<const NameId> names,
+                                 const std::vector<NameId>& key, WorkBudget& budget) {
+  ComponentForm result{NormalForm::kBcnf, {{key}, true}, std::nullopt};
+  const ChaseRules& rules = closure.rules();
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (holds(rules.left(k), key)) {
+      continue;
+    }
+    const std::vector<NameId> left(rules.left(k).begin(), rules.left(k).end());
+    const auto right = rules.right(k);
+    const auto nonprime = std::find_if(right.begin(), right.end(), [&](NameId id) {
+      return !std::binary_search(key.begin(), key.end(), id);
+    });
+    if (nonprime != right.end()) {
+      result.form = NormalForm::k2nf;
+      result.violation = Violation{left, *nonprime};
+      break;
+    }
+    if (!result.violation) {
+      result.form = NormalForm::k3nf;
+      result.violation = Violation{left, right.front()};
+    }
+  }
+  if (result.form == NormalForm::k2nf) {
+    if (auto partial = partial_dependence(closure, names, key, budget)) {
+      result.form = NormalForm::k1nf;
+      result.violation = std::move(partial);
+    } else if (budget.out()) {
+      result.form = NormalForm::kUndecided;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+ComponentForm form_of_wide_part(SetClosure& closure, std::span<const NameId> names,
+                                WorkBudget& budget) {
+  if (const auto core = sole_key_candidate(closure, names);
+      core && budget.spend(closure.cost()) && closure.reach(*core, names)) {
+    return form_with_sole_key(closure, names, *core, budget);
+  }
+  ComponentForm result;
+  result.keys.keys.push_back(some_key(closure, names, budget));
+  if (budget.out()) {
+    result.keys.keys.clear();
+  }
+  return result;
+}
+
+}  // namespace fdp
