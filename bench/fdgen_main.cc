@@ -3,7 +3,9 @@
 // "midsize" (SIZE dependences over 60 attributes and 12 components) or
 // "path" (SIZE attributes); or, mined sets (bench/mined.h): "synthesized" and
 // "split" (SIZE dependences over 20 attributes), "wide" (SIZE dependences over
-// 30 attributes) or "chain" (SIZE attributes).
+// 30 attributes) or "chain" (SIZE attributes); or, for the join
+// (bench/join_shapes.h): "join_path" and "lossy_path" (SIZE components),
+// "join_star" and "lossy_star" (SIZE spokes).
 
 #include <cstdlib>
 #include <fstream>
@@ -11,12 +13,13 @@
 #include <string_view>
 
 #include "bench/generator.h"
+#include "bench/join_shapes.h"
 #include "bench/mined.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: fdgen design|midsize|path|path_to_end|synthesized|split|wide|chain SIZE "
-                 "OUTPUT [SEED]\n";
+    std::cerr << "usage: fdgen design|midsize|path|path_to_end|synthesized|split|wide|chain|"
+                 "join_path|lossy_path|join_star|lossy_star SIZE OUTPUT [SEED]\n";
     return 2;
   }
   const std::string_view kind = argv[1];
@@ -36,6 +39,10 @@ int main(int argc, char** argv) {
     fdp::bench::write_path(out, size);
   } else if (kind == "path_to_end" && size >= 2) {
     fdp::bench::write_path_to_end(out, size);
+  } else if (kind == "join_path" || kind == "lossy_path") {
+    fdp::bench::write_join_path(out, size, kind == "lossy_path");
+  } else if (kind == "join_star" || kind == "lossy_star") {
+    fdp::bench::write_join_star(out, size, kind == "lossy_star", shape.seed);
   } else if (kind == "chain" && size >= 2) {
     fdp::bench::write_chain(out, size);
   } else if (kind == "synthesized" || kind == "split" || kind == "wide") {

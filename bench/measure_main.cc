@@ -45,6 +45,8 @@ int measure(const Options& options) {
   std::vector<Row> rows = design_rows(options, notes);
   const std::vector<Row> mined = mined_rows(options, notes);
   rows.insert(rows.end(), mined.begin(), mined.end());
+  const std::vector<Row> join = join_rows(options);
+  rows.insert(rows.end(), join.begin(), join.end());
   print_rows(std::cout, rows);
   std::cout << '\n';
   for (const std::string& note : notes) {

@@ -35,13 +35,13 @@ std::string seconds_text(double seconds) {
 std::string mib_text(long kib) { return std::to_string((kib + 512) / 1024) + " MiB"; }
 
 void print_rows(std::ostream& out, const std::vector<Row>& rows) {
-  out << std::left << std::setw(14) << "workload" << std::setw(50) << "measure" << std::setw(10)
+  out << std::left << std::setw(17) << "workload" << std::setw(50) << "measure" << std::setw(10)
       << "ratio" << std::setw(10) << "target" << std::setw(6) << "met"
       << "from\n";
   for (const Row& row : rows) {
     std::ostringstream value;
     value << std::fixed << std::setprecision(row.value >= 100 ? 0 : 2) << row.value;
-    out << std::setw(14) << row.workload << std::setw(50) << row.measure << std::setw(10)
+    out << std::setw(17) << row.workload << std::setw(50) << row.measure << std::setw(10)
         << value.str() << std::setw(10) << row.target << std::setw(6) << (row.met ? "yes" : "NO")
         << row.detail << '\n';
   }

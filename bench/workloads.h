@@ -23,4 +23,8 @@ std::vector<Row> design_rows(const Options& options, std::vector<std::string>& n
 // (Split), and a long chain within one component (Chain), at two sizes.
 std::vector<Row> mined_rows(const Options& options, std::vector<std::string>& notes);
 
+// The lossless-join test on a path and a star of components
+// (bench/join_shapes.h), lossless and lossy, at two sizes.
+std::vector<Row> join_rows(const Options& options);
+
 }  // namespace fdp::bench

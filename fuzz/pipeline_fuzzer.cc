@@ -49,7 +49,9 @@
 //    kLiteralBudget bytes. The literal chase tries every dependence on every
 //    pair of rows in each pass, and a pass may change a single cell, so it
 //    is steep too; 128 bytes hold the same shapes as above. Larger inputs
-//    still run chase().
+//    still run chase(). Asked for the compact final tableau, it gives the
+//    same verdict, a compact form that expanding and compressing again
+//    leaves as it is, and for a lossy join the tableau of the plain result.
 // 5. The warnings change nothing and are well formed: reading with the line
 //    facts recorded gives the same lists; the recorded lines of the lists
 //    rise and are the input's non-blank lines, all of them (every non-blank
@@ -71,6 +73,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <span>
 #include <sstream>
 #include <string>
@@ -301,6 +304,23 @@ void check_normal_forms(const fdp::Dependence& store) {
   }
 }
 
+// The join asked for its compact final tableau agrees with the plain one.
+void check_compact_form(const fdp::Dependence& store, const fdp::JoinResult& join) {
+  std::vector<std::uint32_t> all(store.dependence_count());
+  std::iota(all.begin(), all.end(), 0U);
+  fdp::JoinRequest request;
+  request.compact = true;
+  const fdp::JoinResult witnessed = fdp::chase(store, all, request);
+  require(witnessed.compact.has_value(), "the compact form is there when asked for");
+  require(witnessed.lossless == join.lossless && witnessed.component == join.component,
+          "asking for the compact form changes no verdict");
+  const fdp::Tableau whole = fdp::expand(*witnessed.compact);
+  require(fdp::compress(whole) == *witnessed.compact, "the compact form expands and back");
+  require(
+      join.lossless || !fdp::shown_whole(whole.rows, whole.columns.size()) || whole == join.tableau,
+      "the compact form holds the lossy tableau");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -331,6 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool preserved = store.check();
   const fdp::JoinResult join = fdp::chase(store, false);
+  check_compact_form(store, join);
   if (size <= kLiteralBudget) {
     require(preserved == fdp::check_literal(store), "check() agrees with check_literal()");
     require(join == fdp::literal_chase(store), "chase() agrees with literal_chase()");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +293,72 @@ TEST(FdexplainCli, AgreesWithFdpreserveOnTheExamples) {
     EXPECT_EQ(explained.status, verdict == "Fuggosegorzo\n" ? 0 : 1);
     EXPECT_EQ(explained.err, "");  // no example warns
   }
+}
+
+// The tableau lines of a report: those after the join line, before the
+// verdict.
+std::string tableau_lines(const std::string& report) {
+  const std::size_t join = report.find("\njoin: ");
+  const std::size_t start = report.find('\n', join + 1) + 1;
+  const std::size_t verdict = report.rfind('\n', report.size() - 2) + 1;
+  return report.substr(start, verdict - start);
+}
+
+// --tableau FILE writes the table the report shows, on every example; a
+// lossless join's too, which the report does not show; and trouble with the
+// file is status 2 after the report.
+TEST(FdexplainCli, TableauFileHoldsTheReportsTable) {
+  const TempDir dir;
+  const std::string table = dir.path("table.tsv");
+  for (const fs::path& input : example_inputs()) {
+    SCOPED_TRACE(input.string());
+    const auto plain = run_process(kExplain, {input.string()});
+    const auto with_file = run_process(kExplain, {"--tableau", table, input.string()});
+    EXPECT_EQ(with_file.status, plain.status);
+    EXPECT_EQ(with_file.out, plain.out);
+    if (plain.out.find("\njoin: lossy\n") != std::string::npos) {
+      EXPECT_EQ(read_file(table), tableau_lines(plain.out));
+    }
+  }
+  const std::string lossless = dir.path("lossless.txt");
+  write_file(lossless, "A,B\nB,C\n\nB->C\n");
+  const auto run = run_process(kExplain, {lossless, "--tableau", table});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read_file(table), "\trow\tA\tB\tC\n\t1\ta\ta\ta\n\t2\tb1\ta\ta\n");
+
+  const std::string nowhere = dir.path("no/such/t.tsv");
+  const auto missing = run_process(kExplain, {"--tableau", nowhere, lossless});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, run.out);
+  EXPECT_EQ(missing.err,
+            "fdexplain: cannot open tableau file '" + nowhere + "': No such file or directory\n");
+  const auto same = run_process(kExplain, {"--tableau", lossless, lossless});
+  EXPECT_EQ(same.status, 2);
+  EXPECT_EQ(read_file(lossless), "A,B\nB,C\n\nB->C\n");
+  EXPECT_EQ(run_process(kExplain, {lossless, "--tableau"}).status, 2);
+}
+
+// Past 50 rows the report gives the tableau's size in one line and the file
+// holds it whole.
+TEST(FdexplainCli, LargeTableauGoesToTheFile) {
+  const TempDir dir;
+  std::ostringstream text;
+  for (int i = 0; i < 60; ++i) {
+    text << 'a' << i << ",a" << i + 1 << '\n';
+  }
+  text << "\na1->a2\n";  // row 1 comes to agree with row 2 on a2
+  const std::string input = dir.path("path.txt");
+  write_file(input, text.str());
+  const std::string table = dir.path("table.tsv");
+  const auto run = run_process(kExplain, {"--tableau", table, input});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\njoin: lossy\n\ttableau of 60 rows and 61 columns, too large to show: "
+                         "--tableau FILE writes it whole\nFuggosegorzo\n"),
+            std::string::npos);
+  const std::string written = read_file(table);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 62);
+  EXPECT_EQ(written.substr(0, 14), "\trow\ta0\ta1\ta2\t");
+  EXPECT_NE(written.find("\n\t1\ta\ta\ta\tb1\tb2\t"), std::string::npos);
 }
 
 }  // namespace

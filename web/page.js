@@ -20,8 +20,9 @@
   const kOpenReportLines = 2000;
   // Chromium takes addresses up to 2 MB; a longer link would be cut.
   const kLongestLink = 2 * 1024 * 1024;
-  // Of a tableau with more cells only the first rows are shown; the report
-  // holds it whole.
+  // Of a tableau with more cells only the first rows are shown (the digest
+  // holds no more: ExplainSession::kShownCells); the JSON report holds it
+  // whole, in compact form.
   const kShownCells = 100000;
 
   const page = {runs: 0, lastRunMs: NaN};
@@ -410,9 +411,9 @@
     };
     join.rows.slice(0, shownRows).forEach((symbols, k) => addRow(String(k + 1), symbols));
     addRow('joined', join.joined, 'joined');
-    if (join.rows.length > shownRows) {
-      $('status').textContent = `The tableau shows ${shownRows} of its ${join.rows.length} ` +
-          'rows; the downloaded report holds them all.';
+    if (join.rowCount > shownRows) {
+      $('status').textContent = `The tableau shows ${shownRows} of its ${join.rowCount} ` +
+          'rows; the JSON report holds them all.';
     }
     $('tableau-box').hidden = false;
   }

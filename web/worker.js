@@ -149,7 +149,9 @@ function explain(request) {
   } else {
     join.columns = namesText(digest.join.tableau.columns);
     join.rColumns = digest.join.tableau.r_columns;
+    // The digest holds the first rows; the compact form counts them all.
     join.rows = digest.join.tableau.rows;
+    join.rowCount = digest.join.tableau.compact?.distinguished.length ?? join.rows.length;
     join.joined = digest.join.joined;
   }
   return {

@@ -41,6 +41,11 @@ std::string conflict(const ExplainRequest& request) {
   if (request.repair && request.several()) {
     return "--repair takes one INPUT, not " + std::to_string(request.inputs.size());
   }
+  if (request.tableau != nullptr && (request.several() || request.summary)) {
+    return request.summary
+               ? "--tableau and --summary do not combine"
+               : "--tableau takes one INPUT, not " + std::to_string(request.inputs.size());
+  }
   if (request.repair && request.reference != nullptr) {
     return "--repair and --reference do not combine";
   }
@@ -63,6 +68,14 @@ std::string read_request(std::span<const char* const> args, ExplainRequest& requ
         return "--reference given twice";
       }
       request.reference = args[++k];
+    } else if (arg == "--tableau") {
+      if (k + 1 == args.size()) {
+        return "--tableau needs a file: --tableau FILE";
+      }
+      if (request.tableau != nullptr) {
+        return "--tableau given twice";
+      }
+      request.tableau = args[++k];
     } else if (arg.substr(0, 2) == "--") {
       if (!set_flag(arg, request)) {
         return "unknown option '" + std::string(arg) + "'";

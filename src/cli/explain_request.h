@@ -4,7 +4,7 @@
 // a usage error:
 //
 //   fdexplain [--trace | --repair | --summary] [--normal-forms] [--json]
-//             [--no-warnings] [--reference REF] INPUT...
+//             [--no-warnings] [--reference REF] [--tableau FILE] INPUT...
 //
 // Options and operands may come in any order; every word that does not
 // begin with "--" is an INPUT, "-" standard input among them.
@@ -24,6 +24,8 @@ struct ExplainRequest {
   bool summary = false;
   // The file whose dependencies and names every INPUT is judged by.
   const char* reference = nullptr;
+  // The file the join's final tableau is written to (one INPUT only).
+  const char* tableau = nullptr;
   std::vector<const char*> inputs;
 
   // Whether several INPUTs were given.

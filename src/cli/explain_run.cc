@@ -1,6 +1,7 @@
 #include "cli/explain_run.h"
 
 #include <cerrno>
+#include <fstream>
 #include <string_view>
 
 #include "cli/exit_status.h"
@@ -12,6 +13,7 @@
 #include "core/report/repair_notes.h"
 #include "core/report/repaired_input.h"
 #include "core/report/summary_line.h"
+#include "core/report/tableau_text.h"
 #include "core/report/text_report.h"
 #include "core/report/text_warnings.h"
 
@@ -57,6 +59,25 @@ void write_result(const ExplainRequest& request, const char* input, const Judged
   }
 }
 
+// Writes the final tableau to `path`; false after a line on `err` when it
+// cannot be written.
+bool write_tableau_file(const char* path, const Dependence& store, const JoinResult& join,
+                        std::ostream& err) {
+  errno = 0;
+  std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!file.is_open()) {
+    report_trouble(err, "fdexplain", "cannot open tableau file", path, errno);
+    return false;
+  }
+  write_tableau_text(file, store, join);
+  file.flush();
+  if (file.fail()) {
+    report_trouble(err, "fdexplain", "cannot write tableau file", path, errno);
+    return false;
+  }
+  return true;
+}
+
 void write_trouble(const ExplainRequest& request, const char* input, std::string_view why,
                    std::ostream& out) {
   if (request.summary) {
@@ -89,6 +110,8 @@ int explain_input(const ExplainRequest& request, const char* input, const Refere
   options.trace = request.trace;
   options.repair = request.repair;
   options.normal_forms = request.normal_forms;
+  options.witness = request.json || request.tableau != nullptr;
+  bool tableau_ok = true;
   const auto finish = [&](const Judged& judged) {
     if (!request.summary) {
       write_text_warnings(err, input, judged.result);
@@ -99,6 +122,9 @@ int explain_input(const ExplainRequest& request, const char* input, const Refere
     // With --repair the status tells whether components were added.
     preserved =
         judged.result.repair ? judged.result.repair->added.empty() : judged.result.preserved();
+    if (request.tableau != nullptr) {
+      tableau_ok = write_tableau_file(request.tableau, judged.store, judged.result.join, err);
+    }
   };
   const auto report = [&](const Dependence& store) {
     if (reference == nullptr) {
@@ -111,8 +137,17 @@ int explain_input(const ExplainRequest& request, const char* input, const Refere
     result.warnings = graded.warnings;
     finish({graded.store, graded.lines, result, &graded.fit});
   };
+  if (request.tableau != nullptr && same_regular_file(input, request.tableau)) {
+    err << "fdexplain: the tableau file is the input '" << request.tableau
+        << "'; it was left untouched\n"
+        << std::flush;
+    return kExitTrouble;
+  }
   if (!read_and_use(in, "fdexplain", input, err, report, record ? &lines : nullptr)) {
     write_trouble(request, input, kNotRead, out);
+    return kExitTrouble;
+  }
+  if (!tableau_ok) {
     return kExitTrouble;
   }
   return preserved ? kExitOk : kExitLost;

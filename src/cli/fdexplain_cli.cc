@@ -62,6 +62,10 @@ constexpr std::string_view kHelp =
     "each INPUT gives only its components, and is told which names of R no\n"
     "component holds and which names R lacks.\n"
     "\n"
+    "--tableau FILE also writes the final tableau of the chase, lossless or\n"
+    "lossy and at any size, to FILE as the tab-separated table the report\n"
+    "shows (one INPUT only).\n"
+    "\n"
     "Exit status, about preservation only: 0 when all are preserved (with\n"
     "--repair: nothing was added), 1 when some are lost (components were\n"
     "added), 2 on trouble; over several INPUTs, the highest.\n";

@@ -39,10 +39,14 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
     read_input(in, store_, &lines);
     ExplainOptions options;
     options.normal_forms = input.size() <= kNormalFormsBytes;
+    // The digest and the document hold the compact tableau, as
+    // `fdexplain --json` writes it.
+    options.witness = true;
     result_ = explain(store_, options, &lines);
     write_to(errors_, [&](std::ostream& out) { write_text_warnings(out, name, result_); });
-    write_to(digest_,
-             [&](std::ostream& out) { write_json_digest(out, store_, result_, kListedLost); });
+    write_to(digest_, [&](std::ostream& out) {
+      write_json_digest(out, store_, result_, kListedLost, kShownCells);
+    });
     if (result_.normal_forms) {
       write_to(normal_forms_, [&](std::ostream& out) {
         TextSink sink(out);

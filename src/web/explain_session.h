@@ -44,7 +44,8 @@ class ExplainSession {
   // What `fdexplain INPUT` writes on standard output.
   [[nodiscard]] const std::string& text_report() const { return text_; }
   // The JSON digest of the result (write_json_digest), listing the first
-  // kListedLost lost dependences: what the page shows beside the text.
+  // kListedLost lost dependences and the first rows of the join's tableau
+  // up to kShownCells symbols: what the page shows beside the text.
   [[nodiscard]] const std::string& digest() const { return digest_; }
   static constexpr std::size_t kListedLost = 500;
   // The lines `fdexplain --normal-forms INPUT` adds to the report (its
@@ -52,6 +53,7 @@ class ExplainSession {
   // kNormalFormsBytes, the ones the page shows in its box; else empty.
   [[nodiscard]] const std::string& normal_forms() const { return normal_forms_; }
   static constexpr std::size_t kNormalFormsBytes = std::size_t{64} * 1024;
+  static constexpr std::size_t kShownCells = 100000;
   // What `fdexplain --json INPUT` writes on standard output. Computed on the
   // first call: it is many times the size of the digest.
   const std::string& json_report();

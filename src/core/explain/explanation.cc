@@ -1,5 +1,8 @@
 #include "core/explain/explanation.h"
 
+#include <numeric>
+#include <vector>
+
 #include "core/engine/preservation.h"
 #include "core/join/chase.h"
 #include "core/lint/lint.h"
@@ -30,8 +33,17 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
     // Chasing with fewer dependences that imply them all gives the same
     // tableau; the cover is at hand when the token-list engine built it.
     const Cover* cover = test.built_cover();
-    result.join = cover != nullptr ? chase(store, cover_members(*cover), options.trace)
-                                   : chase(store, options.trace);
+    JoinRequest request;
+    request.steps = options.trace;
+    request.compact = options.witness;
+    std::vector<std::uint32_t> chased;
+    if (cover != nullptr) {
+      chased = cover_members(*cover);
+    } else {
+      chased.resize(count);
+      std::iota(chased.begin(), chased.end(), 0U);
+    }
+    result.join = chase(store, chased, request);
   }
   if (options.normal_forms) {
     result.normal_forms = find_normal_forms(store, test.built_cover());

@@ -32,6 +32,11 @@ struct ExplainOptions {
   // R (core/normal/); with `repair`, also add a component holding a key of
   // R when the repaired join would be lossy (core/repair/join_key.h).
   bool normal_forms = false;
+
+  // Build the join's final tableau whatever the verdict, in compact form
+  // (JoinResult::compact): for the JSON document and for writing the
+  // tableau to a file. It costs the chase to its fixpoint.
+  bool witness = false;
 };
 
 struct ExplainCounts {

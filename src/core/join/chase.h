@@ -9,36 +9,33 @@
 // exact chase may take other steps. Held to it by tests/join_test.cc and
 // fuzz/pipeline_fuzzer.cc.
 //
-// How: the symbols are a union-find over the cells (SymbolClasses), and the
-// dependences wait on a worklist. Each is applied once to start with and
-// then again only when a class in a column of its left side X grew, since
-// only then can two more rows agree on all of X. Applying X->Y takes the
-// column of X with the fewest made cells (a row whose cell there was never
-// made agrees with no other row on it), groups those cells' rows that have
-// made cells in all of X by their symbols there (AgreeingRows), and makes
-// the first row of each group agree with each other one on Y. A one-name X does better: its
-// column's classes are already the groups, and once applied, every class
-// there agrees on Y, so a later union of two classes only needs one row of
-// each made to agree, not the column scanned again. X and Y are taken as
-// sets (ChaseRules). The chase always runs to the fixpoint, so every row is
-// checked and the result names the first complete row whatever the order.
+// How: it decides first and builds a tableau only when one is written.
+// 1. When the first component holds all of R, the join is lossless at once.
+// 2. find_key_row (core/join/key_row.h) finds the first row whose closure
+//    holds R; with none, the join is lossy.
+// 3. Else that row is the one a lossless join completes first, and the join
+//    is lossless as soon as that row is shown complete: by completes_alone
+//    (core/join/lone_row.h), which follows the row alone through the
+//    others' starting rows; by lossless_probe (core/join/lossless_probe.h)
+//    for stores of at most 64 names; or else by the Chaser
+//    (core/join/chaser.h), stopped as soon as the row is complete, lossy
+//    when it reaches its fixpoint without.
+// 4. The Chaser runs to build what is asked for: the steps (stopped at the
+//    named row's completion when lossless), the final tableau when lossy and
+//    small enough to be shown whole (shown_whole), and the compact form of
+//    the final tableau when asked for (to the fixpoint, lossless or lossy).
+//    A large lossy tableau not asked for is not built: the result holds
+//    its columns and rows only.
 //
-// When the first component holds all of R, chase() answers at once. Without
-// steps to record, it then asks lossless_probe
-// (core/join/lossless_probe.h), which answers most lossless joins of small
-// schemas without a tableau; the chase below runs when it cannot tell.
-//
-// Cost: O(N log N) to set up, N being the names of the components and of
-// the chased dependences. Applying a many-name X->Y costs O(k |X| + k log k)
-// for the k made cells in the sparsest column of X, plus its unions; it is
-// applied at most once plus once per union in a column of X. A one-name X
-// costs O(k) once, then O(|Y|) per union in its column. There are fewer
-// unions than made cells, and those are at most rows times columns: usually
-// far fewer, but a chain of n two-name components, each name determining
-// the next, makes n^2 / 2, as every row's fixpoint holds all names after its
-// own. Memory: linear in N and in the made cells (SymbolClasses); a lossy
-// result holds rows times columns symbols, and each recorded step the names
-// it lists.
+// Cost: the decision is linear in the input on the shapes where steps 2 and
+// 3 answer (a path of components, a hub with spokes, a design whose first
+// component is a key), each held to a budget of a constant times the input
+// past which the Chaser decides. The Chaser's cost (chaser.h) is linear in
+// the cells it makes, which a chase to the fixpoint can make rows times
+// columns of (n^2 / 2 on a path of n components). Memory: linear in the
+// input, plus the Chaser's cells when it runs, plus the result: the
+// recorded steps, and a shown tableau (at most kShownRows times
+// kShownColumns symbols) or the compact form.
 
 #include <cstdint>
 #include <span>
@@ -47,6 +44,13 @@
 #include "core/store/dependence.h"
 
 namespace fdp {
+
+struct JoinRequest {
+  // Fill JoinResult::steps.
+  bool steps = false;
+  // Fill JoinResult::compact, and JoinResult::tableau even when lossless.
+  bool compact = false;
+};
 
 // Chases the tableau of `store` with every dependence; with `record_steps`,
 // fills JoinResult::steps.
@@ -57,5 +61,7 @@ JoinResult chase(const Dependence& store, bool record_steps);
 // those) when they imply every dependence of `store` taken as sets of names;
 // Preservation::cover() does.
 JoinResult chase(const Dependence& store, std::span<const std::uint32_t> chased, bool record_steps);
+JoinResult chase(const Dependence& store, std::span<const std::uint32_t> chased,
+                 const JoinRequest& request);
 
 }  // namespace fdp

@@ -31,10 +31,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/store/dependence.h"
 #include "core/store/name_table.h"
+#include "core/tableau/compact_tableau.h"
 
 namespace fdp {
 
@@ -74,9 +76,16 @@ struct Tableau {
   bool operator==(const Tableau&) const = default;
 };
 
-// The tableau of `store` with its columns and rows set and every symbol
-// kDistinguished, for a chase to fill in.
+// The tableau of `store` with its columns and rows set and no symbols.
+Tableau tableau_shape(const Dependence& store);
+// The same with every symbol kDistinguished, for a chase to fill in.
 Tableau blank_tableau(const Dependence& store);
+// The compact form of `tableau`: compress(expand(c)) == c, and
+// expand(compress(t)) == t for every tableau t numbered as above.
+CompactTableau compress(const Tableau& tableau);
+// The whole tableau that `compact` holds. Throws std::length_error when a
+// symbol's number does not fit in 32 bits.
+Tableau expand(const CompactTableau& compact);
 
 struct JoinResult {
   bool lossless = false;
@@ -88,9 +97,14 @@ struct JoinResult {
   // `component`'s row was distinguished in every column of R (none when the
   // component is all of R). Otherwise empty.
   std::vector<ChaseStep> steps;
-  // When lossy: the final tableau, a relation that satisfies every
-  // dependence; empty (no rows, no columns) when lossless.
+  // When lossy, or when the compact form was asked for: the final tableau,
+  // a relation that satisfies every dependence. Its symbols only when it is
+  // shown_whole (core/tableau/compact_tableau.h), else just its columns and
+  // rows. Empty (no rows, no columns) when lossless and not asked for.
   Tableau tableau;
+  // When asked for (a witness that scripts can read at any size): the final
+  // tableau, lossless or lossy, in compact form.
+  std::optional<CompactTableau> compact;
   // When lossy: the row that the projections of `tableau` on the components
   // join to and that its columns of R do not hold: kDistinguished in each of
   // the first tableau.r_columns columns. Empty when lossless.

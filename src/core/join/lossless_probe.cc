@@ -3,33 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/join/work_budget.h"
 #include "core/sets/mask_rules.h"
 
 namespace fdp {
 namespace {
-
-// The word operations the probe may spend before it gives up: a fixed
-// allowance that covers the shapes where it pays, plus a constant per name
-// of the input, so that it never costs more than a constant times reading.
-class Budget {
- public:
-  explicit Budget(const Dependence& store)
-      : left_((std::size_t{1} << 24) +
-              64 * (store.components().total_names() + store.left_sides().total_names() +
-                    store.right_sides().total_names())) {}
-
-  // Takes `work` from what is left; false once it runs out.
-  bool spend(std::size_t work) {
-    if (work > left_) {
-      return false;
-    }
-    left_ -= work;
-    return true;
-  }
-
- private:
-  std::size_t left_;
-};
 
 Mask mask_of(std::span<const NameId> names) {
   Mask mask = 0;
@@ -43,7 +21,7 @@ Mask mask_of(std::span<const NameId> names) {
 // whether some row became distinguished in all of `r` before the budget ran
 // out.
 bool completes_a_row(std::vector<Mask>& rows, const std::vector<Mask>& left,
-                     const std::vector<Mask>& right, Mask r, Budget& budget) {
+                     const std::vector<Mask>& right, Mask r, WorkBudget& budget) {
   std::vector<std::size_t> agreeing;
   for (;;) {
     bool changed = false;
@@ -105,7 +83,7 @@ std::optional<std::size_t> probe_lossless(const Dependence& store, const ChaseRu
     closure.add(left.back(), right.back());
   }
   // A closure costs about a sweep of names x rules / 64 words.
-  Budget budget(store);
+  WorkBudget budget(store);
   const std::size_t closure_work = names * (rules.size() / 64 + 1);
   std::optional<std::size_t> component;
   for (std::size_t row = 0; row < rows.size() && !component; ++row) {

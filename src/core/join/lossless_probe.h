@@ -24,9 +24,8 @@
 //
 // Cost: one closure per row up to the first whose closure holds R; then
 // passes over the rules, each rule a scan of the rows' masks, to the
-// fixpoint or the first complete row. All of it is held to a budget of
-// 2^24 word operations plus 64 per name of the input, past which the probe
-// gives up: it never costs more than a constant times reading the input.
+// fixpoint or the first complete row. All of it is held to a WorkBudget
+// (core/join/work_budget.h), past which the probe gives up.
 // Memory: a word per row and two per rule.
 
 #include <cstddef>

@@ -137,25 +137,4 @@ bool SymbolClasses::unite(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-void SymbolClasses::number_symbols(Tableau& tableau) {
-  // The number of each class met so far, by its root; 0 before.
-  std::vector<std::uint32_t> number(cell_count(), 0);
-  std::uint32_t last = 0;
-  std::size_t at = 0;
-  for (std::uint32_t row = 0; row < tableau.rows; ++row) {
-    for (const NameId id : tableau.columns) {
-      const std::uint32_t cell = find_cell(row, id);
-      std::uint32_t symbol = kDistinguished;
-      if (cell == kNoCell) {
-        symbol = ++last;
-      } else if (!distinguished(cell)) {
-        std::uint32_t& n = number[root(cell)];
-        n = n != 0 ? n : ++last;
-        symbol = n;
-      }
-      tableau.symbols[at++] = symbol;
-    }
-  }
-}
-
 }  // namespace fdp

@@ -24,7 +24,6 @@
 #include <span>
 #include <vector>
 
-#include "core/join/join_result.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
@@ -68,9 +67,9 @@ class SymbolClasses {
   [[nodiscard]] std::uint32_t next_in_class(std::uint32_t cell) const { return next_[cell]; }
   [[nodiscard]] std::size_t cell_count() const { return row_.size(); }
 
-  // Fills in the symbols of `tableau`, whose rows and columns are set, from
-  // the classes, numbered as Tableau says. O(rows times columns) probes.
-  void number_symbols(Tableau& tableau);
+  // How many cells the class of `cell` holds.
+  std::uint32_t class_size(std::uint32_t cell) { return size_[root(cell)]; }
+  [[nodiscard]] NameId column_of(std::uint32_t cell) const { return column_[cell]; }
 
  private:
   [[nodiscard]] std::size_t slot_of(std::uint32_t row, NameId column) const;

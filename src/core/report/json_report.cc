@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,8 @@ class JsonWriter {
     out_ << R"("error":)" << std::string_view(encoded(why)) << "}\n";
   }
 
-  void digest(const Explanation& result, std::size_t listed) {
+  void digest(const Explanation& result, std::size_t listed, std::size_t shown_cells) {
+    digest_cells_ = shown_cells;
     out_ << R"({"format":"fdexplain-digest","version":1,"lost":[)";
     std::size_t count = 0;
     for (std::size_t i = 0; i < result.outcomes.size() && count < listed; ++i) {
@@ -273,11 +276,11 @@ class JsonWriter {
     out_ << '}';
   }
 
-  void symbol(std::uint32_t value) {
+  void symbol(std::uint64_t value) {
     if (value == kDistinguished) {
       out_ << R"("a")";
     } else {
-      out_ << R"("b)" << std::size_t{value} << '"';
+      out_ << R"("b)" << static_cast<std::size_t>(value) << '"';
     }
   }
 
@@ -298,30 +301,107 @@ class JsonWriter {
       }
       out_ << ']';
     }
-    if (!join.lossless) {
+    // A tableau within the bound is whole in "rows" (a lossless join's is
+    // left out, as it always was); a larger one is in compact form.
+    if (!join.lossless || beyond_bound(join)) {
       tableau(join);
+    }
+    if (!join.lossless) {
+      out_ << R"(,"joined":[)";
+      for (std::size_t column = 0; column < join.joined.size(); ++column) {
+        comma(column);
+        symbol(join.joined[column]);
+      }
+      out_ << ']';
     }
     out_ << '}';
   }
 
+  // Whether the result holds the compact form of a tableau too large to
+  // show whole.
+  static bool beyond_bound(const JoinResult& join) {
+    return join.compact && !shown_whole(join.compact->rows, join.compact->columns.size());
+  }
+
   void tableau(const JoinResult& join) {
     const Tableau& tableau = join.tableau;
+    const std::size_t width = tableau.columns.size();
     out_ << R"(,"tableau":{"columns":)";
     names(tableau.columns);
-    out_ << R"(,"r_columns":)" << tableau.r_columns << R"(,"rows":[)";
-    for (std::size_t row = 0; row < tableau.rows; ++row) {
+    out_ << R"(,"r_columns":)" << tableau.r_columns;
+    const bool whole = tableau.symbols.size() == tableau.rows * width;
+    if (whole || join.compact) {
+      // The document shows the rows of a tableau shown whole; the digest, the
+      // first rows up to its bound.
+      std::size_t listed = shown_whole(tableau.rows, width) ? tableau.rows : 0;
+      if (digest_cells_ != 0) {
+        listed = std::min(tableau.rows, std::max<std::size_t>(
+                                            1, digest_cells_ / std::max<std::size_t>(width, 1)));
+      }
+      if (digest_cells_ != 0 || shown_whole(tableau.rows, width)) {
+        out_ << R"(,"rows":[)";
+        rows(join, listed);
+        out_ << ']';
+      }
+    }
+    if (beyond_bound(join)) {
+      compact(*join.compact);
+    }
+    out_ << '}';
+  }
+
+  // The first `count` rows of the tableau, from its symbols when it holds
+  // them, else from the compact form.
+  void rows(const JoinResult& join, std::size_t count) {
+    const Tableau& tableau = join.tableau;
+    const std::size_t width = tableau.columns.size();
+    std::optional<TableauRows> expanded;
+    if (tableau.symbols.size() != tableau.rows * width) {
+      expanded.emplace(*join.compact);
+    }
+    for (std::size_t row = 0; row < count; ++row) {
       comma(row);
       out_ << '[';
-      for (std::size_t column = 0; column < tableau.columns.size(); ++column) {
-        comma(column);
-        symbol(tableau.symbol(row, column));
+      if (expanded) {
+        const std::span<const std::uint64_t> symbols = expanded->next();
+        for (std::size_t column = 0; column < width; ++column) {
+          comma(column);
+          symbol(symbols[column]);
+        }
+      } else {
+        for (std::size_t column = 0; column < width; ++column) {
+          comma(column);
+          symbol(tableau.symbol(row, column));
+        }
       }
       out_ << ']';
     }
-    out_ << R"(]},"joined":[)";
-    for (std::size_t column = 0; column < join.joined.size(); ++column) {
-      comma(column);
-      symbol(join.joined[column]);
+  }
+
+  void compact(const CompactTableau& compact) {
+    out_ << R"(,"compact":{"distinguished":[)";
+    for (std::size_t row = 0; row < compact.rows; ++row) {
+      comma(row);
+      numbers(compact.distinguished_in(row), 1);
+    }
+    out_ << R"(],"shared":[)";
+    for (std::size_t s = 0; s < compact.shared_count(); ++s) {
+      comma(s);
+      out_ << R"({"symbol":)";
+      symbol(compact.symbol[s]);
+      out_ << R"(,"column":)" << std::size_t{compact.place[s]} + 1 << R"(,"rows":)";
+      numbers(compact.rows_of(s), 1);
+      out_ << '}';
+    }
+    out_ << "]}";
+  }
+
+  // Numbers as a JSON array, each plus `offset`.
+  void numbers(std::span<const std::uint32_t> values, std::size_t offset) {
+    out_ << '[';
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      comma(k);
+      out_ << std::size_t{values[k]} + offset;
     }
     out_ << ']';
   }
@@ -335,6 +415,9 @@ class JsonWriter {
   TextSink out_;
   const Dependence& store_;
   std::vector<std::string> names_;
+  // In the digest: the most symbols its tableau's "rows" may hold; 0 in the
+  // document.
+  std::size_t digest_cells_ = 0;
 };
 
 }  // namespace
@@ -350,8 +433,8 @@ void write_json_trouble(std::ostream& out, std::string_view input, std::string_v
 }
 
 void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,
-                       std::size_t listed) {
-  JsonWriter(out, store).digest(result, listed);
+                       std::size_t listed, std::size_t shown_cells) {
+  JsonWriter(out, store).digest(result, listed, shown_cells);
 }
 
 }  // namespace fdp

@@ -30,7 +30,21 @@
 // says what each means; FORM is "BCNF", "3NF", "2NF", "1NF" or
 // "undecided"). Components, rows and
 // dependences are numbered from 1 in input order, as in the text report;
-// SYMBOL is "a" or "b1", "b2", ... as there.
+// SYMBOL is "a" or "b1", "b2", ... as there. "rows" is there only when the
+// tableau is shown whole (shown_whole, core/tableau/compact_tableau.h).
+//
+// When the result holds the compact form of the final tableau
+// (ExplainOptions::witness, as fdexplain --json asks) and the tableau is
+// too large to show whole, "tableau" is there for a lossless join too,
+// without "rows", and gains
+//
+//   "compact": {"distinguished": [[COLUMN, ...], ...],
+//               "shared": [{"symbol": SYMBOL, "column": COLUMN, "rows": [N, ...]}, ...]}
+//
+// with a list per row of the columns (numbered from 1 in "columns") where it
+// holds "a", and each symbol that two or more rows share, with its column
+// and its rows, in order of number; every other cell holds a symbol of its
+// own, numbered in reading order (core/tableau/compact_tableau.h).
 //
 // NAMES is an array of names, in the order the text report writes them. A
 // name that is valid UTF-8 is a JSON string; any other is an object
@@ -87,8 +101,10 @@ void write_json_trouble(std::ostream& out, std::string_view input, std::string_v
 //    "verdict": ...}
 //
 // "lost" holds the first `listed` lost dependences in input order, each
-// numbered from 1 as in the report; "join" is the document's without steps.
+// numbered from 1 as in the report; "join" is the document's without steps,
+// its tableau's "rows" holding the first rows up to `shown_cells` symbols
+// (at least one row), whatever its size.
 void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,
-                       std::size_t listed);
+                       std::size_t listed, std::size_t shown_cells);
 
 }  // namespace fdp

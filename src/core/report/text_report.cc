@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/report/echo.h"
+#include "core/report/tableau_text.h"
 #include "core/report/text_normal_forms.h"
 #include "core/store/verdict.h"
 
@@ -50,34 +51,11 @@ void write_chase_steps(TextSink& out, const Dependence& store,
   }
 }
 
-void write_symbol(TextSink& out, std::uint32_t symbol) {
-  out << '\t';
-  if (symbol == kDistinguished) {
-    out << 'a';
-  } else {
-    out << 'b' << std::size_t{symbol};
-  }
-}
-
-void write_tableau(TextSink& out, const Dependence& store, const JoinResult& join) {
-  const Tableau& tableau = join.tableau;
-  out << "\trow";
-  for (const NameId id : tableau.columns) {
-    out << '\t' << store.names().name(id);
-  }
-  out << '\n';
-  for (std::size_t row = 0; row < tableau.rows; ++row) {
-    out << '\t' << row + 1;
-    for (std::size_t place = 0; place < tableau.columns.size(); ++place) {
-      write_symbol(out, tableau.symbol(row, place));
-    }
-    out << '\n';
-  }
-  out << "\tjoined";
-  for (const std::uint32_t symbol : join.joined) {
-    write_symbol(out, symbol);
-  }
-  out << '\n';
+// A tableau too large to read is summarised in one line.
+void write_tableau_summary(TextSink& out, const Tableau& tableau) {
+  out << "\ttableau of " << tableau.rows << (tableau.rows == 1 ? " row and " : " rows and ")
+      << tableau.columns.size() << (tableau.columns.size() == 1 ? " column" : " columns")
+      << ", too large to show: --tableau FILE writes it whole\n";
 }
 
 void write_join(TextSink& out, const Dependence& store, const JoinResult& join) {
@@ -90,7 +68,11 @@ void write_join(TextSink& out, const Dependence& store, const JoinResult& join) 
   }
   write_chase_steps(out, store, join.steps);
   if (!join.lossless) {
-    write_tableau(out, store, join);
+    if (shown_whole(join.tableau.rows, join.tableau.columns.size())) {
+      write_tableau_text(out, store, join);
+    } else {
+      write_tableau_summary(out, join.tableau);
+    }
   }
 }
 

@@ -29,7 +29,13 @@
 //
 //   <TAB>B->C: rows 1 and 2 agree on C
 //
-// For a lossy join the final tableau follows (after the steps), always: a
+// For a lossy join the final tableau follows (after the steps) when it has
+// at most kShownRows rows and kShownColumns columns (50 each, see
+// core/tableau/compact_tableau.h); a larger one gets the one line
+//
+//   <TAB>tableau of 10000 rows and 10001 columns, too large to show: --tableau FILE writes it whole
+//
+// instead (core/report/tableau_text.h writes the table). The table is a
 // header line with "row" and the column names, those of R first (each part
 // in input order), a line per row with its number and a symbol per column,
 // and the line "joined" with the row that the projections on the components
