@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "example_inputs.h"
@@ -67,6 +69,107 @@ void expect_digest_of(web::ExplainSession& session) {
   }
 }
 
+// The first `count` lines of `text`, each with its line end.
+std::string first_lines(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    end = text.find('\n', end) + 1;
+  }
+  return text.substr(0, end);
+}
+
+// The rows of the table that `fdexplain --tableau FILE` writes, each as its
+// symbols, without the header and the "joined" line.
+std::vector<std::vector<std::string>> tableau_rows(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t begin = table.find('\n') + 1;
+  while (begin < table.size()) {
+    const std::size_t end = table.find('\n', begin);
+    std::vector<std::string> fields;
+    for (std::size_t at = begin + 1; at <= end;) {
+      const std::size_t next = std::min(table.find('\t', at), end);
+      fields.push_back(table.substr(at, next - at));
+      at = next + 1;
+    }
+    if (fields.front() != "joined") {
+      rows.emplace_back(fields.begin() + 1, fields.end());
+    }
+    begin = end + 1;
+  }
+  return rows;
+}
+
+// The grid's columns as the --json document's lists give them: each name
+// of the components once, in order of first appearance, then each name
+// found only in the dependencies.
+nlohmann::json expected_columns(const nlohmann::json& full) {
+  auto columns = nlohmann::json::array();
+  const auto add = [&](const nlohmann::json& names) {
+    for (const auto& name : names) {
+      if (std::find(columns.begin(), columns.end(), name) == columns.end()) {
+        columns.push_back(name);
+      }
+    }
+  };
+  for (const auto& component : full["components"]) {
+    add(component);
+  }
+  for (const auto& dependency : full["dependencies"]) {
+    add(dependency["left"]);
+    add(dependency["right"]);
+  }
+  return columns;
+}
+
+// What the page draws, from the digest: each dependency's outcome, the count
+// and join lines of the text report, the grid (a row per component marking
+// its names) and the final tableau, lossless or lossy, equal to what
+// `fdexplain --tableau FILE` writes.
+void expect_drawing_of(web::ExplainSession& session, const fs::path& path, const TempDir& dir) {
+  const auto full = nlohmann::json::parse(session.json_report());
+  const auto digest = nlohmann::json::parse(session.digest());
+  std::string preserved;
+  for (const auto& dependency : full["dependencies"]) {
+    preserved += dependency["preserved"].get<bool>() ? '1' : '0';
+  }
+  EXPECT_EQ(digest["preserved"], preserved);
+  const std::string report = session.text_report();
+  const std::size_t count = session.dependence_count();
+  const std::string lines =
+      first_lines(report, count + 3).substr(first_lines(report, count + 1).size());
+  EXPECT_EQ(digest["lines"]["counts"].get<std::string>() + '\n' +
+                digest["lines"]["join"].get<std::string>() + '\n',
+            lines);
+  EXPECT_EQ(report.substr(0, session.dependency_lines_size()), first_lines(report, count));
+
+  const auto& grid = digest["grid"];
+  EXPECT_EQ(grid["columns"], expected_columns(full));
+  EXPECT_EQ(grid["row_count"], full["components"].size());
+  ASSERT_EQ(grid["rows"].size(), full["components"].size());
+  for (std::size_t row = 0; row < grid["rows"].size(); ++row) {
+    auto held = nlohmann::json::array();
+    for (const auto& column : grid["rows"][row]) {
+      held.push_back(grid["columns"][column.get<std::size_t>() - 1]);
+    }
+    // The columns the component's names are in, in column order.
+    auto expected = nlohmann::json::array();
+    for (const auto& name : grid["columns"]) {
+      const auto& component = full["components"][row];
+      if (std::find(component.begin(), component.end(), name) != component.end()) {
+        expected.push_back(name);
+      }
+    }
+    EXPECT_EQ(held, expected) << "row " << row + 1;
+  }
+
+  const fs::path table = dir.path("tableau.txt");
+  run_process(kExplain, {"--tableau", table.string(), path.string()});
+  const auto rows = tableau_rows(read_file(table));
+  const auto& drawn = digest["final_tableau"];
+  EXPECT_EQ(drawn["row_count"], rows.size());
+  EXPECT_EQ(drawn["rows"], nlohmann::json(rows));
+}
+
 // Runs fdexplain on `path` in each of its modes and holds the session on the
 // file's bytes, named by the same path, to every result.
 void expect_same_as_fdexplain(const fs::path& path) {
@@ -89,7 +192,50 @@ void expect_same_as_fdexplain(const fs::path& path) {
   }
   EXPECT_EQ(session.trace(traces.size()), "");
 
+  const auto traced =
+      nlohmann::json::parse(run_process(kExplain, {"--json", "--trace", path.string()}).out);
+  for (std::size_t i = 0; i < traces.size(); ++i) {
+    EXPECT_EQ(nlohmann::json::parse(session.dependency(i)), traced["dependencies"][i])
+        << "dependency " << i + 1;
+  }
+  EXPECT_EQ(session.dependency(traces.size()), "");
+  const TempDir dir;
+  expect_drawing_of(session, path, dir);
+
   EXPECT_EQ(session.repaired_input(), run_process(kExplain, {"--repair", path.string()}).out);
+}
+
+// The fields of `line`, split at its tabs.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at <= line.size();) {
+    const std::size_t end = std::min(line.find('\t', at), line.size());
+    fields.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return fields;
+}
+
+// The digest's form, keys and witness of each grid row, and the keys of R,
+// are the fields of the lines `lines` (fdexplain --normal-forms's).
+void expect_grid_forms(const nlohmann::json& digest, const std::string& lines) {
+  std::size_t row = 0;
+  for (std::size_t begin = 0; begin < lines.size();) {
+    const std::size_t end = lines.find('\n', begin);
+    const std::vector<std::string> fields = fields_of(lines.substr(begin, end - begin));
+    begin = end + 1;
+    if (fields[0] == "keys of R") {
+      EXPECT_EQ(digest["relation_keys"], fields[1]);
+      continue;
+    }
+    ASSERT_LT(row, digest["grid_forms"].size());
+    const auto& form = digest["grid_forms"][row++];
+    EXPECT_EQ(form["form"], fields[2]);
+    ASSERT_TRUE(fields[3].starts_with("keys: "));
+    EXPECT_EQ(form["keys"], fields[3].substr(std::string_view("keys: ").size()));
+    EXPECT_EQ(form["witness"], fields.size() > 4 ? fields[4] : "");
+  }
+  EXPECT_EQ(row, digest["grid_forms"].size());
 }
 
 // The lines fdexplain --normal-forms adds, and the digest's "normal_forms"
@@ -124,8 +270,10 @@ TEST(ExplainSession, GivesTheNormalFormsOfInputsThePageShows) {
     const auto full = nlohmann::json::parse(
         run_process(kExplain, {"--json", "--normal-forms", path.string()}).out);
     EXPECT_EQ(digest.contains("normal_forms"), shown);
+    EXPECT_EQ(digest.contains("grid_forms"), shown);
     if (shown) {
       EXPECT_EQ(digest["normal_forms"], full["normal_forms"]);
+      expect_grid_forms(digest, expected);
     }
     EXPECT_EQ(session.text_report(), run_process(kExplain, {path.string()}).out);
   }
@@ -186,6 +334,46 @@ TEST(ExplainSession, DigestListsTheFirstLostDependencies) {
   EXPECT_EQ(digest["lost"].back()["missing"], nlohmann::json::array({last}));
   EXPECT_EQ(digest["counts"]["lost"], lost);
   EXPECT_EQ(digest["counts"]["preserved"], 1);
+}
+
+// On a large design the digest's grid and final tableau hold their first
+// rows up to kDrawnCells cells, over at most kDrawnColumns columns, and
+// count them all.
+TEST(ExplainSession, DigestDrawsTheFirstRowsOfALargeDesign) {
+  const auto name_of = [](std::size_t k) { return std::string(1, 'n').append(std::to_string(k)); };
+  struct Case {
+    std::size_t components;
+    std::size_t names_each;
+    std::size_t rows;
+    std::size_t columns;
+  };
+  // 120 components of 4 names each (480 names): 8 rows of 480 cells; one
+  // component of 1500 names: its one row, over the first 1000 columns.
+  for (const Case& shape : {Case{120, 4, 8, 480}, Case{1, 1500, 1, 1000}}) {
+    std::string input;
+    for (std::size_t c = 0; c < shape.components; ++c) {
+      for (std::size_t k = 0; k < shape.names_each; ++k) {
+        input.append(k == 0 ? "" : ",").append(name_of(c * shape.names_each + k));
+      }
+      input += '\n';
+    }
+    input += "\nn0->n1\n";
+    SCOPED_TRACE(shape.components);
+    web::ExplainSession session(input, "large");
+    const auto digest = nlohmann::json::parse(session.digest());
+    const auto& grid = digest["grid"];
+    const std::size_t names = shape.components * shape.names_each;
+    EXPECT_EQ(grid["column_count"], names);
+    EXPECT_EQ(grid["columns"].size(), shape.columns);
+    EXPECT_EQ(grid["columns"].back(), name_of(shape.columns - 1));
+    EXPECT_EQ(grid["row_count"], shape.components);
+    ASSERT_EQ(grid["rows"].size(), shape.rows);
+    EXPECT_EQ(grid["rows"].back().size(), std::min(shape.names_each, shape.columns));
+    const auto& tableau = digest["final_tableau"];
+    EXPECT_EQ(tableau["row_count"], shape.components);
+    ASSERT_EQ(tableau["rows"].size(), shape.rows);
+    EXPECT_EQ(tableau["rows"].front().size(), shape.columns);
+  }
 }
 
 // The page lists the added components on their own: they are the lines the

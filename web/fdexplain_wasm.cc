@@ -29,19 +29,21 @@ enum Result : int {
   kFailure = 6,
   kDigest = 7,
   kNormalForms = 8,
+  kDependency = 9,
+  kDependencyLines = 10,
 };
 
 struct Handle {
   Handle(std::string_view input, std::string_view name) : session(input, name) {}
   fdp::web::ExplainSession session;
-  // The last trace.
+  // The last trace, and the last dependency's entry.
   std::string trace;
+  std::string dependency;
   // Why the last trace or repair failed; the input's own results stand.
   std::string failure;
 };
 
-const std::string& result_of(Handle* handle, int which) {
-  static const std::string kNone;
+std::string_view result_of(Handle* handle, int which) {
   switch (which) {
     case kTextReport:
       return handle->session.text_report();
@@ -61,8 +63,13 @@ const std::string& result_of(Handle* handle, int which) {
       return handle->session.digest();
     case kNormalForms:
       return handle->session.normal_forms();
+    case kDependency:
+      return handle->dependency;
+    case kDependencyLines:
+      return std::string_view(handle->session.text_report())
+          .substr(0, handle->session.dependency_lines_size());
     default:
-      return kNone;
+      return {};
   }
 }
 
@@ -98,6 +105,20 @@ int fdw_trace(Handle* handle, std::size_t i) {
     return 0;
   } catch (const std::exception&) {
     handle->trace.clear();
+    handle->failure = "fdexplain: not enough memory to trace the dependency\n";
+    return 2;
+  }
+}
+
+// Computes the entry of dependence `i` (from 0) with its steps into result
+// kDependency. Returns 0, or 2 when memory ran out (result kFailure says so).
+int fdw_dependency(Handle* handle, std::size_t i) {
+  handle->failure.clear();
+  try {
+    handle->dependency = handle->session.dependency(i);
+    return 0;
+  } catch (const std::exception&) {
+    handle->dependency.clear();
     handle->failure = "fdexplain: not enough memory to trace the dependency\n";
     return 2;
   }

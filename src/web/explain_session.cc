@@ -45,7 +45,8 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
     result_ = explain(store_, options, &lines);
     write_to(errors_, [&](std::ostream& out) { write_text_warnings(out, name, result_); });
     write_to(digest_, [&](std::ostream& out) {
-      write_json_digest(out, store_, result_, kListedLost, kShownCells);
+      write_json_digest(out, store_, result_, kListedLost, kShownCells,
+                        {.cells = kDrawnCells, .columns = kDrawnColumns});
     });
     if (result_.normal_forms) {
       write_to(normal_forms_, [&](std::ostream& out) {
@@ -55,7 +56,9 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
     }
     // The text and JSON reports are those of fdexplain without the option.
     result_.normal_forms.reset();
-    write_to(text_, [&](std::ostream& out) { write_text_report(out, store_, result_); });
+    write_to(text_, [&](std::ostream& out) { write_dependence_lines(out, store_, result_); });
+    dependency_lines_ = text_.size();
+    write_to(text_, [&](std::ostream& out) { write_report_end(out, store_, result_); });
     status_ = result_.preserved() ? 0 : 1;
   } catch (const std::bad_alloc&) {
     errors_.clear();
@@ -67,6 +70,7 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
   }
   if (status_ == 2) {
     text_.clear();
+    dependency_lines_ = 0;
     digest_.clear();
     normal_forms_.clear();
   }
@@ -96,6 +100,17 @@ std::string ExplainSession::trace(std::size_t i) {
   std::string trace;
   write_to(trace, [&](std::ostream& out) { write_trace_steps(out, store_, steps); });
   return trace;
+}
+
+std::string ExplainSession::dependency(std::size_t i) {
+  if (i >= dependence_count()) {
+    return {};
+  }
+  const std::vector<Growth> steps = tracer_.steps(i);
+  std::string entry;
+  write_to(entry,
+           [&](std::ostream& out) { write_json_dependence(out, store_, result_, i, steps); });
+  return entry;
 }
 
 void ExplainSession::compute_repair() {

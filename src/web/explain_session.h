@@ -43,6 +43,9 @@ class ExplainSession {
   [[nodiscard]] const std::string& errors() const { return errors_; }
   // What `fdexplain INPUT` writes on standard output.
   [[nodiscard]] const std::string& text_report() const { return text_; }
+  // How many bytes of text_report() the dependences' lines take: a line
+  // each, in input order, before the empty line.
+  [[nodiscard]] std::size_t dependency_lines_size() const { return dependency_lines_; }
   // The JSON digest of the result (write_json_digest), listing the first
   // kListedLost lost dependences and the first rows of the join's tableau
   // up to kShownCells symbols: what the page shows beside the text.
@@ -54,6 +57,11 @@ class ExplainSession {
   [[nodiscard]] const std::string& normal_forms() const { return normal_forms_; }
   static constexpr std::size_t kNormalFormsBytes = std::size_t{64} * 1024;
   static constexpr std::size_t kShownCells = 100000;
+  // The digest's grid and final tableau (its "grid" and "final_tableau")
+  // hold their first rows up to this many cells, over at most this many
+  // columns: what the page draws at once.
+  static constexpr std::size_t kDrawnCells = 4000;
+  static constexpr std::size_t kDrawnColumns = 1000;
   // What `fdexplain --json INPUT` writes on standard output. Computed on the
   // first call: it is many times the size of the digest.
   const std::string& json_report();
@@ -65,6 +73,10 @@ class ExplainSession {
   // dependence `i` (from 0, input order); empty when `i` is not one or the
   // session is in trouble.
   std::string trace(std::size_t i);
+  // What `fdexplain --json --trace INPUT` writes for dependence `i` (from 0)
+  // as its entry of "dependencies" (names, outcome, steps), with a line end;
+  // empty when `i` is not one or the session is in trouble.
+  std::string dependency(std::size_t i);
 
   // What `fdexplain --repair INPUT` writes on standard output: INPUT again
   // with the components to add. Computed on the first call.
@@ -81,6 +93,7 @@ class ExplainSession {
   int status_ = 2;
   std::string errors_;
   std::string text_;
+  std::size_t dependency_lines_ = 0;
   std::string digest_;
   std::string normal_forms_;
   std::optional<std::string> json_;

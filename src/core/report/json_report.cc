@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/report/echo.h"
+#include "core/report/text_normal_forms.h"
+#include "core/report/text_report.h"
 #include "core/report/text_sink.h"
 #include "core/report/utf8.h"
 #include "core/store/verdict.h"
@@ -25,6 +28,21 @@ std::string hex_of(std::string_view bytes) {
     hex += kDigits[value & 0x0F];
   }
   return hex;
+}
+
+// What `write` puts on a TextSink, without its last line end.
+template <typename Write>
+std::string line_of(const Write& write) {
+  std::ostringstream text;
+  {
+    TextSink sink(text);
+    write(sink);
+  }
+  std::string line = std::move(text).str();
+  if (!line.empty() && line.back() == '\n') {
+    line.pop_back();
+  }
+  return line;
 }
 
 // A text as a JSON string. Names reach here only when valid UTF-8; any
@@ -97,7 +115,8 @@ class JsonWriter {
     out_ << R"("error":)" << std::string_view(encoded(why)) << "}\n";
   }
 
-  void digest(const Explanation& result, std::size_t listed, std::size_t shown_cells) {
+  void digest(const Explanation& result, std::size_t listed, std::size_t shown_cells,
+              DigestBounds drawn) {
     digest_cells_ = shown_cells;
     out_ << R"({"format":"fdexplain-digest","version":1,"lost":[)";
     std::size_t count = 0;
@@ -120,8 +139,15 @@ class JsonWriter {
       normal_forms(*result.normal_forms);
     }
     warnings(result.warnings);
+    drawing(result, drawn);
     out_ << R"(,"verdict":)" << std::string_view(encoded(verdict_text(result.preserved())))
          << "}\n";
+  }
+
+  // The dependence's entry of the document, with its steps.
+  void lone_dependence(const Explanation& result, std::size_t i, const std::vector<Growth>& steps) {
+    dependence(i, result.outcomes[i], &steps, 0);
+    out_ << '\n';
   }
 
  private:
@@ -206,6 +232,101 @@ class JsonWriter {
     out_ << R"(,"extra_names":)";
     raw_names(fit.extra_names);
     out_ << '}';
+  }
+
+  // The digest's fields for the page's drawing (json_report.h).
+  void drawing(const Explanation& result, DigestBounds drawn) {
+    out_ << R"(,"preserved":")";
+    for (const Outcome& outcome : result.outcomes) {
+      out_ << (outcome.preserved ? '1' : '0');
+    }
+    const std::string counts =
+        line_of([&](TextSink& out) { write_count_line(out, result.counts); });
+    const std::string join_line =
+        line_of([&](TextSink& out) { write_join_line(out, store_, result.join); });
+    out_ << R"(","lines":{"counts":)" << std::string_view(encoded(counts)) << R"(,"join":)"
+         << std::string_view(encoded(join_line)) << '}';
+    const Tableau shape = tableau_shape(store_);
+    const std::size_t columns = std::min(shape.columns.size(), drawn.columns);
+    const std::size_t rows = std::min(
+        shape.rows, std::max<std::size_t>(1, drawn.cells / std::max<std::size_t>(columns, 1)));
+    grid(shape, columns, rows);
+    if (result.normal_forms) {
+      forms(*result.normal_forms, std::min(rows, result.normal_forms->components.size()));
+    }
+    final_tableau(result.join, columns, rows);
+  }
+
+  // The normal forms of the grid's rows as the text report writes their
+  // fields, and the keys of R.
+  void forms(const NormalForms& forms, std::size_t rows) {
+    out_ << R"(,"grid_forms":[)";
+    for (std::size_t row = 0; row < rows; ++row) {
+      const ComponentForm& form = forms.components[row];
+      const std::string keys =
+          line_of([&](TextSink& out) { write_keys(out, store_.names(), form.keys); });
+      const std::string witness = line_of([&](TextSink& out) { write_witness(out, store_, form); });
+      comma(row);
+      out_ << R"({"form":)" << std::string_view(encoded(normal_form_name(form.form)))
+           << R"(,"keys":)" << std::string_view(encoded(keys)) << R"(,"witness":)"
+           << std::string_view(encoded(witness)) << '}';
+    }
+    const std::string keys =
+        line_of([&](TextSink& out) { write_keys(out, store_.names(), forms.relation_keys); });
+    out_ << R"(],"relation_keys":)" << std::string_view(encoded(keys));
+  }
+
+  void grid(const Tableau& shape, std::size_t columns, std::size_t rows) {
+    out_ << R"(,"grid":{"columns":)";
+    names(std::span<const NameId>(shape.columns).first(columns));
+    out_ << R"(,"column_count":)" << shape.columns.size() << R"(,"r_columns":)" << shape.r_columns
+         << R"(,"rows":[)";
+    // place[id]: the column of name `id`, from 1; 0 when not listed.
+    std::vector<std::uint32_t> place(store_.names().size(), 0);
+    for (std::size_t k = 0; k < columns; ++k) {
+      place[shape.columns[k]] = static_cast<std::uint32_t>(k + 1);
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::vector<std::uint32_t> held;
+      for (const NameId id : store_.components()[row]) {
+        if (place[id] != 0) {
+          held.push_back(place[id] - 1);
+        }
+      }
+      std::sort(held.begin(), held.end());
+      held.erase(std::unique(held.begin(), held.end()), held.end());
+      comma(row);
+      numbers(held, 1);
+    }
+    out_ << R"(],"row_count":)" << shape.rows << '}';
+  }
+
+  // The first `rows` rows of the final tableau, their first `columns`
+  // symbols each.
+  void final_tableau(const JoinResult& join, std::size_t columns, std::size_t rows) {
+    const Tableau& tableau = join.tableau;
+    const bool whole = tableau.symbols.size() == tableau.rows * tableau.columns.size() &&
+                       (tableau.rows != 0 || !join.lossless);
+    if (!join.compact && !whole) {
+      return;
+    }
+    std::optional<TableauRows> expanded;
+    if (join.compact) {
+      expanded.emplace(*join.compact);
+    }
+    out_ << R"(,"final_tableau":{"rows":[)";
+    for (std::size_t row = 0; row < std::min(rows, tableau.rows); ++row) {
+      comma(row);
+      out_ << '[';
+      const std::span<const std::uint64_t> symbols =
+          expanded ? expanded->next() : std::span<const std::uint64_t>();
+      for (std::size_t column = 0; column < columns; ++column) {
+        comma(column);
+        symbol(expanded ? symbols[column] : tableau.symbol(row, column));
+      }
+      out_ << ']';
+    }
+    out_ << R"(],"row_count":)" << tableau.rows << '}';
   }
 
   // "input": PATH, and a comma.
@@ -433,8 +554,13 @@ void write_json_trouble(std::ostream& out, std::string_view input, std::string_v
 }
 
 void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,
-                       std::size_t listed, std::size_t shown_cells) {
-  JsonWriter(out, store).digest(result, listed, shown_cells);
+                       std::size_t listed, std::size_t shown_cells, DigestBounds drawn) {
+  JsonWriter(out, store).digest(result, listed, shown_cells, drawn);
+}
+
+void write_json_dependence(std::ostream& out, const Dependence& store, const Explanation& result,
+                           std::size_t i, const std::vector<Growth>& steps) {
+  JsonWriter(out, store).lone_dependence(result, i, steps);
 }
 
 }  // namespace fdp

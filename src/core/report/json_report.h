@@ -58,6 +58,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "core/explain/explanation.h"
 #include "core/grade/reference_fit.h"
@@ -104,7 +105,42 @@ void write_json_trouble(std::ostream& out, std::string_view input, std::string_v
 // numbered from 1 as in the report; "join" is the document's without steps,
 // its tableau's "rows" holding the first rows up to `shown_cells` symbols
 // (at least one row), whatever its size.
+//
+// After "warnings", for the page's drawing:
+//
+//   "preserved": "1101...",
+//   "lines": {"counts": TEXT, "join": TEXT},
+//   "grid": {"columns": NAMES, "column_count": N, "r_columns": N,
+//            "rows": [[COLUMN, ...], ...], "row_count": N},
+//   "grid_forms": [{"form": FORM, "keys": TEXT, "witness": TEXT}, ...],
+//   "relation_keys": TEXT,
+//   "final_tableau": {"rows": [[SYMBOL, ...], ...], "row_count": N}
+//
+// "preserved" has a digit per dependence in input order, 1 when preserved,
+// 0 when lost. "lines" holds the text report's count line and the join's
+// first line, without their line ends. The grid is the tableau's start: its
+// columns are the final tableau's (the names of R, then those only in
+// dependences, each part in input order), the first `drawn.columns` of
+// "column_count"; a row per component, the first of "row_count" up to
+// `drawn.cells` cells (at least one row), each the columns (from 1, among
+// those listed) where the component holds a name, ascending. The final
+// tableau, lossless or lossy, has the same rows and columns as the grid,
+// a symbol per listed column; it is left out when the result holds no
+// tableau (a lossless join explained without ExplainOptions::witness).
+// With the normal forms, "grid_forms" has one per row of the grid: its form
+// and, as the text report writes them, its keys and its witness (empty
+// when it has none); "relation_keys" the keys of R, written so too.
+struct DigestBounds {
+  std::size_t cells = 4000;
+  std::size_t columns = 1000;
+};
 void write_json_digest(std::ostream& out, const Dependence& store, const Explanation& result,
-                       std::size_t listed, std::size_t shown_cells);
+                       std::size_t listed, std::size_t shown_cells, DigestBounds drawn = {});
+
+// Writes the document's entry for dependence `i` of `store` (from 0) with
+// `steps`, its trace: what `fdexplain --json --trace` writes as
+// "dependencies"[i], and a line end.
+void write_json_dependence(std::ostream& out, const Dependence& store, const Explanation& result,
+                           std::size_t i, const std::vector<Growth>& steps);
 
 }  // namespace fdp

@@ -22,4 +22,10 @@ namespace fdp {
 
 void write_normal_forms(TextSink& out, const Dependence& store, const NormalForms& forms);
 
+// The fields of those lines on their own, for the page: a list of keys as
+// after "keys: ", and a component's witness ("BCNF fails: zip->city"),
+// nothing when it has none.
+void write_keys(TextSink& out, const NameTable& names, const KeyList& list);
+void write_witness(TextSink& out, const Dependence& store, const ComponentForm& form);
+
 }  // namespace fdp

@@ -59,13 +59,7 @@ void write_tableau_summary(TextSink& out, const Tableau& tableau) {
 }
 
 void write_join(TextSink& out, const Dependence& store, const JoinResult& join) {
-  if (join.lossless) {
-    out << "join: lossless\tcomponent " << join.component + 1 << " (";
-    write_ids(out, store.names(), store.components()[join.component]);
-    out << ")\n";
-  } else {
-    out << "join: lossy\n";
-  }
+  write_join_line(out, store, join);
   write_chase_steps(out, store, join.steps);
   if (!join.lossless) {
     if (shown_whole(join.tableau.rows, join.tableau.columns.size())) {
@@ -79,6 +73,12 @@ void write_join(TextSink& out, const Dependence& store, const JoinResult& join) 
 }  // namespace
 
 void write_text_report(std::ostream& stream, const Dependence& store, const Explanation& result) {
+  write_dependence_lines(stream, store, result);
+  write_report_end(stream, store, result);
+}
+
+void write_dependence_lines(std::ostream& stream, const Dependence& store,
+                            const Explanation& result) {
   TextSink out(stream);
   for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
     write_outcome(out, store, i, result.outcomes[i]);
@@ -86,12 +86,31 @@ void write_text_report(std::ostream& stream, const Dependence& store, const Expl
       write_steps(out, store, result.traces[i]);
     }
   }
-  out << '\n' << result.counts.preserved << " preserved, " << result.counts.lost << " lost\n";
+}
+
+void write_report_end(std::ostream& stream, const Dependence& store, const Explanation& result) {
+  TextSink out(stream);
+  out << '\n';
+  write_count_line(out, result.counts);
   write_join(out, store, result.join);
   if (result.normal_forms) {
     write_normal_forms(out, store, *result.normal_forms);
   }
   out << std::string_view(verdict_text(result.preserved())) << '\n';
+}
+
+void write_count_line(TextSink& out, const ExplainCounts& counts) {
+  out << counts.preserved << " preserved, " << counts.lost << " lost\n";
+}
+
+void write_join_line(TextSink& out, const Dependence& store, const JoinResult& join) {
+  if (join.lossless) {
+    out << "join: lossless\tcomponent " << join.component + 1 << " (";
+    write_ids(out, store.names(), store.components()[join.component]);
+    out << ")\n";
+  } else {
+    out << "join: lossy\n";
+  }
 }
 
 void write_trace_steps(std::ostream& stream, const Dependence& store,

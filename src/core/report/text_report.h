@@ -53,12 +53,25 @@
 #include <vector>
 
 #include "core/explain/explanation.h"
+#include "core/report/text_sink.h"
 #include "core/store/dependence.h"
 
 namespace fdp {
 
 // Writes the report of `result`, which was computed for `store`.
 void write_text_report(std::ostream& stream, const Dependence& store, const Explanation& result);
+
+// The report in its two parts, which write_text_report writes one after the
+// other: the dependences' lines (with their steps when traced), then the
+// rest, from the empty line to the verdict.
+void write_dependence_lines(std::ostream& stream, const Dependence& store,
+                            const Explanation& result);
+void write_report_end(std::ostream& stream, const Dependence& store, const Explanation& result);
+
+// The count line ("1 preserved, 1 lost") and the join's first line, each
+// with its line end, as the report writes them.
+void write_count_line(TextSink& out, const ExplainCounts& counts);
+void write_join_line(TextSink& out, const Dependence& store, const JoinResult& join);
 
 // Writes the trace lines of one dependence, `steps`, exactly as the report
 // with the trace writes them under that dependence's line.
