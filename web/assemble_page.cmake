@@ -1,12 +1,14 @@
 # Writes OUTPUT: SOURCE_DIR/page.html with its placeholders replaced by the
-# style (page.css), the page's script (page.js) and the worker's source, which
+# style (page.css), the page's script (page_draw.js, then page.js) and the worker's source, which
 # is worker.js after MODULE (the emscripten module, wasm inlined). The worker's
 # source sits in a script element of a type the browser does not run; the
 # page starts it from a Blob URL, which works from file:// too.
 
 file(READ ${SOURCE_DIR}/page.html page)
 file(READ ${SOURCE_DIR}/page.css style)
+file(READ ${SOURCE_DIR}/page_draw.js drawing)
 file(READ ${SOURCE_DIR}/page.js script)
+string(PREPEND script "${drawing}\n")
 file(READ ${MODULE} module)
 file(READ ${SOURCE_DIR}/worker.js worker)
 

@@ -24,12 +24,17 @@ function launch() {
 }
 
 // A new tab on the page; `hash` (with its '#') is appended to its address.
+// Without one, the page opens on an example, decided at once: this waits
+// for it, so that a run that follows is counted on its own.
 async function open(browser, hash = '') {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.pageErrors = errors;
   await page.goto(pathToFileURL(pagePath).href + hash, {waitUntil: 'load'});
+  if (hash === '') {
+    await waitForRun(page, 0);
+  }
   return page;
 }
 

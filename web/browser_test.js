@@ -82,6 +82,16 @@ function expectSameAsFdexplain(seen, expected) {
   assert.deepEqual(textTableau(seen.tableau), expected.tableau);
 }
 
+// Chooses dependency `number` by `act` (a click, keys) and waits until the
+// page has drawn it.
+async function chooseDependency(page, number, act) {
+  const before = await page.evaluate(() => Number(document.body.dataset.choices || 0));
+  await act();
+  await page.waitForFunction((n, count) => Number(document.body.dataset.choices || 0) > count &&
+                                 document.body.dataset.chosen === String(n),
+                             {}, number, before);
+}
+
 let browser;
 let scratch;
 before(async () => {
@@ -254,11 +264,10 @@ test('the trace of a lost dependency is what fdexplain --trace writes under it',
   const page = await b.open(browser);
   await b.openFile(page, file);
   const traced = decoder.decode(run(b.fdexplain, ['--trace', file]).stdout).split('\n');
-  const button = await page.$('#lost li button');
-  assert.ok(button, 'a lost dependency with a trace button');
-  const number = await page.$eval('#lost li', (item) => item.value);
-  await button.click();
-  await page.waitForFunction(() => document.getElementById('trace-title').textContent !== '');
+  const button = await page.$('#report [data-dependency].lost');
+  assert.ok(button, 'a lost dependency to choose');
+  const number = await button.evaluate((item) => Number(item.dataset.dependency));
+  await chooseDependency(page, number, () => button.click());
   // The lines under dependency `number`: its step lines, which start with a
   // tab, up to the next dependency's line.
   const dependencyLines = [];
@@ -361,4 +370,346 @@ test('every control has a label, and at 200% zoom nothing overflows the page', a
   await page.keyboard.press('Enter');
   await b.waitForRun(page, before);
   await page.close();
+});
+
+// --- The drawings: grid, marks, trace table, tableaux, layout ---------------
+
+// Inputs of the drawings' tests, written to the scratch folder as NAME.txt.
+// `long` has names of 20 characters and more and many lost dependencies.
+function longNamesInput() {
+  const name = (k) => `attribute_of_a_relation_${String(k).padStart(2, '0')}`;
+  const lines = [];
+  for (let c = 0; c < 10; ++c) {
+    lines.push([0, 1, 2, 3].map((k) => name((4 * c + k) % 40)).join(','));
+  }
+  lines.push('');
+  for (let i = 0; i < 40; ++i) {
+    lines.push(`${name(i)},${name((i + 7) % 40)}->${name((i + 13) % 40)},${name((i + 21) % 40)}`);
+  }
+  return lines.join('\n') + '\n';
+}
+
+const drawnCases = {
+  lost: 'A,C\nB,C\n\nA->B\nB->C\n',
+  lossy: 'A,B\nC,D\n\nA->B\nC->D\n',
+  forms: 'street,city,zip\n\nstreet,city->zip\nzip->city\n',
+  chain: 'A,B\nB,C\nC,D\nA,D,E\n\nA->D\nB->E\nE->C\nA,A->B,F\n',
+  long: longNamesInput(),
+};
+
+function caseFile(name) {
+  const file = path.join(scratch, `${name}.txt`);
+  fs.writeFileSync(file, drawnCases[name]);
+  return file;
+}
+
+// fdexplain's own lists for `file`: the --json document, the --trace steps
+// under each dependency (as [pass, component, added] rows), the text lines
+// of the lost ones' missing: and reached: names, and the --tableau table.
+function fdexplainLists(file) {
+  const json = JSON.parse(decoder.decode(run(b.fdexplain, ['--json', file]).stdout));
+  const traced = decoder.decode(run(b.fdexplain, ['--trace', file]).stdout).split('\n');
+  const steps = [];
+  for (const line of traced.slice(0, traced.indexOf(''))) {
+    const step = /^\tpass (\d+): component (\d+) \(.*\) added (.*)$/.exec(line);
+    if (step) {
+      steps[steps.length - 1].push([step[1], step[2], step[3]]);
+    } else {
+      steps.push([]);
+    }
+  }
+  const text = decoder.decode(run(b.fdexplain, [file]).stdout).split('\n');
+  const outcomes = text.slice(0, text.indexOf('')).map((line) => {
+    const fields = line.split('\t');
+    const named = (key) => fields.find((field) => field.startsWith(key))?.slice(key.length);
+    return {missing: named('missing: ')?.split(','), reached: named('reached: ')?.split(',')};
+  });
+  const table = path.join(scratch, 'tableau.txt');
+  run(b.fdexplain, ['--tableau', table, file]);
+  const tableau = fs.readFileSync(table, 'utf8').split('\n').filter((line) => line !== '')
+      .map((line) => line.split('\t').slice(1));
+  return {json, steps, outcomes, tableau};
+}
+
+// The grid as the page shows it: the names of its header, each one's
+// data-mark, and each row's names.
+function shownGrid(page) {
+  return page.evaluate(() => {
+    const names = [...document.querySelectorAll('#grid thead th.name')];
+    const rows = [...document.querySelectorAll('#grid tbody tr')];
+    return {
+      names: names.map((cell) => cell.textContent),
+      marks: names.map((cell) => cell.getAttribute('data-mark')),
+      rows: rows.map((row) => [...row.querySelectorAll('td')].slice(0, names.length)
+          .flatMap((cell, k) => cell.textContent === '●' ? [names[k].textContent] : [])),
+    };
+  });
+}
+
+// What the marks of a dependency should be, from fdexplain's lists.
+function expectedMarks(names, dependency, outcome) {
+  return names.map((name) => {
+    const words = [];
+    if (dependency.left.includes(name)) {
+      words.push('left');
+    }
+    if (dependency.right.includes(name)) {
+      words.push('right');
+    }
+    if (!dependency.preserved && outcome.reached.includes(name)) {
+      words.push('reached');
+    }
+    if (!dependency.preserved && outcome.missing.includes(name)) {
+      words.push('missing');
+    }
+    return words.length === 0 ? null : words.join(' ');
+  });
+}
+
+async function openCase(name) {
+  const page = await b.open(browser);
+  await b.openFile(page, caseFile(name));
+  return page;
+}
+
+describe('the grid', () => {
+  test('a row per component, a column per name, R\'s names first', async () => {
+    for (const name of Object.keys(drawnCases)) {
+      const file = caseFile(name);
+      const page = await openCase(name);
+      const lists = fdexplainLists(file);
+      const seen = await shownGrid(page);
+      // The tableau's header: "row", then the names in the grid's order.
+      assert.deepEqual(seen.names, lists.tableau[0].slice(1), name);
+      assert.deepEqual(seen.rows.map((row) => [...row].sort()),
+                       lists.json.components.map((names) => [...new Set(names)].sort()), name);
+      await page.close();
+    }
+  });
+
+  test('choosing a dependency marks exactly its names, and for a lost one what Z reached and ' +
+       'missed', async () => {
+    for (const name of ['lost', 'chain', 'long']) {
+      const file = caseFile(name);
+      const page = await openCase(name);
+      const lists = fdexplainLists(file);
+      const {names} = await shownGrid(page);
+      for (const [i, dependency] of lists.json.dependencies.entries()) {
+        const number = i + 1;
+        await chooseDependency(page, number,
+                               () => page.click(`#report [data-dependency="${number}"]`));
+        const seen = await shownGrid(page);
+        assert.deepEqual(seen.marks, expectedMarks(names, dependency, lists.outcomes[i]),
+                         `${name}: dependency ${number}`);
+      }
+      await page.close();
+    }
+  });
+
+  test('the keyboard chooses too: arrows move along the list, Enter chooses', async () => {
+    const page = await openCase('chain');
+    await page.focus('#report [data-dependency="1"]');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await chooseDependency(page, 3, () => page.keyboard.press('Enter'));
+    const selected = await page.$$eval('#report [aria-selected="true"]',
+                                       (items) => items.map((item) => item.dataset.dependency));
+    assert.deepEqual(selected, ['3']);
+    const lists = fdexplainLists(caseFile('chain'));
+    const seen = await shownGrid(page);
+    assert.deepEqual(seen.marks, expectedMarks(seen.names, lists.json.dependencies[2],
+                                               lists.outcomes[2]));
+    await page.close();
+  });
+
+  test('each component\'s normal form, keys and witness stand beside its row', async () => {
+    const page = await openCase('forms');
+    const cells = await page.$$eval('#grid tbody tr', (rows) => rows.map((row) =>
+      [...row.querySelectorAll('td.form, td.keys, td.witness')].map((cell) => cell.textContent)));
+    const result = run(b.fdexplain, ['--normal-forms', caseFile('forms')]);
+    const lines = decoder.decode(result.stdout).split('\n')
+        .filter((line) => line.startsWith('normal form\t')).map((line) => line.split('\t'));
+    assert.deepEqual(cells, lines.map((fields) =>
+      [fields[2], fields[3].replace(/^keys: /, ''), fields[4] ?? '']));
+    assert.match(cells[0][2], /BCNF fails/);
+    await page.close();
+  });
+});
+
+describe('the trace table', () => {
+  test('has the steps fdexplain --trace writes, the right side\'s names ticked', async () => {
+    for (const name of ['lost', 'chain', 'long']) {
+      const file = caseFile(name);
+      const page = await openCase(name);
+      const lists = fdexplainLists(file);
+      for (const [i, dependency] of lists.json.dependencies.entries()) {
+        const number = i + 1;
+        await chooseDependency(page, number,
+                               () => page.click(`#report [data-dependency="${number}"]`));
+        const seen = await page.$$eval('#trace-table tbody tr', (rows) => rows.map((row) =>
+          [...row.cells].map((cell) => cell.textContent)));
+        assert.deepEqual(seen, lists.steps[i], `${name}: dependency ${number}`);
+        const ticked = await page.$$eval('#trace-table span.right', (spans) =>
+          spans.map((span) => span.textContent));
+        const added = lists.steps[i].flatMap((step) => step[2].split(','));
+        assert.deepEqual(ticked, added.filter((n) => dependency.right.includes(n)));
+      }
+      await page.close();
+    }
+  });
+});
+
+describe('the verdict and the join', () => {
+  test('the verdict says what it means, and says so when the input drew warnings', async () => {
+    const cases = [
+      ['lost', /^1 of 2 dependencies is lost; the join is lossy\.$/, 'lost'],
+      ['forms', /^Every dependency is preserved; the join is lossless\.$/, 'preserved'],
+    ];
+    for (const [name, meaning, kind] of cases) {
+      const page = await openCase(name);
+      assert.match(await page.$eval('#meaning', (e) => e.textContent), meaning);
+      assert.equal(await page.$eval('#verdict-box', (e) => e.className), `verdict-box ${kind}`);
+      await page.close();
+    }
+    // A textbook layout typed without a blank line: two warnings.
+    const text = 'R(A,B,C,D,E)\nF = {AB->C, C->D}\n';
+    const named = path.join(scratch, 'input');
+    fs.writeFileSync(named, text);
+    const expected = fdexplainReport(named);
+    const page = await b.open(browser);
+    const before = await b.runsOf(page);
+    await page.evaluate((typed) => {
+      const box = document.getElementById('input');
+      box.value = typed;
+      box.dispatchEvent(new Event('input'));
+    }, text);
+    await page.click('#decide');
+    await b.waitForRun(page, before);
+    const count = expected.warnings.length;
+    assert.ok(count >= 2);
+    assert.match(await page.$eval('#meaning', (e) => e.textContent),
+                 new RegExp(`, with ${count} warnings about the input;`));
+    assert.match(await page.$eval('#verdict-box', (e) => e.className), / warned$/);
+    await page.close();
+  });
+
+  test('the final tableau of a lossless join is drawn too, as --tableau writes it', async () => {
+    for (const name of ['forms', 'chain']) {
+      const page = await openCase(name);
+      const lists = fdexplainLists(caseFile(name));
+      const seen = await page.$$eval('#lossless-tableau tr', (rows) => rows.map((row) =>
+        [...row.cells].map((cell) => cell.textContent)));
+      assert.deepEqual(seen, lists.tableau, name);
+      assert.equal(await page.$eval('#lossless-tableau-box', (e) => e.hidden), false);
+      await page.close();
+    }
+  });
+});
+
+describe('the examples menu', () => {
+  test('each example opens and shows its result', async () => {
+    const page = await b.open(browser);
+    const options = await page.$$eval('#examples option', (items) =>
+      items.map((item) => ({value: item.value, label: item.textContent})));
+    const examplesShown = options.filter((option) => option.value !== '');
+    assert.ok(examplesShown.length >= 4);
+    // The first visit shows the first example, decided.
+    assert.equal(await page.$eval('#input', (e) => e.value), examplesShown[0].value);
+    assert.notEqual(await page.$eval('#verdict', (e) => e.textContent), '');
+    for (const option of examplesShown) {
+      const before = await b.runsOf(page);
+      await page.select('#examples', option.value);
+      await b.waitForRun(page, before);
+      const named = path.join(scratch, 'input');
+      fs.writeFileSync(named, option.value);
+      expectSameAsFdexplain(await shown(page), fdexplainReport(named));
+    }
+    await page.close();
+  });
+});
+
+// Every element outside the boxes that scroll inside themselves lies within
+// the window's width; returns those that do not.
+function overflowing(page) {
+  return page.evaluate(() => {
+    const width = document.documentElement.clientWidth;
+    const scrolls = (node) => ['auto', 'scroll'].includes(getComputedStyle(node).overflowX);
+    const wide = [];
+    for (const node of document.body.querySelectorAll('*')) {
+      let inside = false;
+      for (let up = node.parentElement; up && up !== document.body; up = up.parentElement) {
+        inside ||= scrolls(up);
+      }
+      const box = node.getBoundingClientRect();
+      if (!inside && box.width > 0 && (box.right > width + 0.5 || box.left < -0.5)) {
+        wide.push(`${node.tagName.toLowerCase()}#${node.id}.${node.className}: ${box.right}`);
+      }
+    }
+    return {wide, scrollWidth: document.documentElement.scrollWidth, width};
+  });
+}
+
+const screenshotDir = path.join(path.dirname(b.pagePath), 'screenshots');
+
+describe('the layout', () => {
+  for (const [width, height] of [[1280, 800], [390, 844]]) {
+    test(`at ${width}x${height} nothing is wider than the window but the scrolling boxes`,
+         async () => {
+      fs.mkdirSync(screenshotDir, {recursive: true});
+      for (const name of ['lost', 'lossy', 'forms', 'long']) {
+        const page = await b.open(browser);
+        await page.setViewport({width, height});
+        await b.openFile(page, caseFile(name));
+        const seen = await overflowing(page);
+        assert.deepEqual(seen.wide, [], `${name} at ${width}`);
+        assert.ok(seen.scrollWidth <= seen.width, `${name}: ${seen.scrollWidth} in ${seen.width}`);
+        // Side by side on the wide screen, stacked on the phone.
+        const [input, answer] = await page.$$eval(['#input-side', '#results'].join(','),
+                                                  (nodes) => nodes.map((node) => {
+          const box = node.getBoundingClientRect();
+          return {left: box.left, right: box.right, top: box.top, bottom: box.bottom};
+        }));
+        if (width >= 1280) {
+          assert.ok(input.right <= answer.left, 'input beside the answer');
+        } else {
+          assert.ok(input.bottom <= answer.top, 'input above the answer');
+        }
+        await page.screenshot({path: path.join(screenshotDir, `${name}-${width}x${height}.png`),
+                               fullPage: true});
+        await page.close();
+      }
+    });
+  }
+
+  test('a large lossy design shows the first rows of its grid and tableau, and says how many',
+       async () => {
+    const lines = [];
+    for (let c = 0; c < 120; ++c) {
+      lines.push(Array.from({length: 6}, (_, k) => `n${(c * 3 + k * 67) % 400}`).join(','));
+    }
+    lines.push('');
+    for (let i = 0; i < 400; ++i) {
+      lines.push(`n${i}->n${(i * 7 + 1) % 400}`);
+    }
+    const file = path.join(scratch, 'lossy120.txt');
+    fs.writeFileSync(file, lines.join('\n') + '\n');
+    const page = await b.open(browser);
+    await b.openFile(page, file);
+    const expected = fdexplainReport(file);
+    assert.equal(expected.joinLine, 'join: lossy');
+    const seen = await page.evaluate(() => ({
+      gridRows: document.querySelectorAll('#grid tbody tr').length,
+      gridNames: document.querySelectorAll('#grid thead th.name').length,
+      tableauRows: document.querySelectorAll('#tableau tbody tr').length,
+      gridSize: document.getElementById('grid-size').textContent,
+      tableauSize: document.getElementById('tableau-size').textContent,
+    }));
+    assert.ok(seen.gridRows >= 1 && seen.gridRows < 120, String(seen.gridRows));
+    assert.equal(seen.gridNames, 400);
+    // The rows shown and the joined row.
+    assert.equal(seen.tableauRows, seen.gridRows + 1);
+    assert.match(seen.gridSize, new RegExp(`the first ${seen.gridRows} of its 120 components`));
+    assert.match(seen.tableauSize, new RegExp(`first ${seen.gridRows} of 120 rows`));
+    await page.close();
+  });
 });

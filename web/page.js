@@ -1,29 +1,32 @@
-// The page's script: it takes the input's bytes (typed, from a file or from
-// the address), hands them to the worker that runs fdexplain's core, and
-// shows what comes back. It decides nothing itself.
+// The page's script: it takes the input's bytes (typed, from a file, from
+// the address or from the examples), hands them to the worker that runs
+// fdexplain's core, and shows what comes back (the drawings are in
+// page_draw.js, which stands before this text). It decides nothing itself.
 //
 // Hooks for tests and scripts: #input is the input box, #verdict holds
 // exactly the verdict line, #report the dependency lines exactly as fdexplain
-// writes them (each with its line end). document.body.dataset.runs counts
-// the finished runs and window.fdexplainPage.lastRunMs is the last one's time
-// from the input to the rendered result.
+// writes them (each with its line end), each shown one an element with
+// data-dependency="N" that chooses it; #grid is the decomposition, a header
+// cell per name (th.name) which, once a dependency is chosen, carries
+// data-mark. document.body.dataset.runs counts the finished runs,
+// dataset.choices the finished choices (dataset.chosen the last one's
+// number), and window.fdexplainPage.lastRunMs is the last run's time from
+// the input to the rendered result.
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
+  const draw = fdexplainDraw;
   const decoder = new TextDecoder('utf-8');
   const encoder = new TextEncoder();
 
   // Inputs larger than this are not shown in the box (they are used all the
-  // same), and the list of every dependency starts folded when longer.
+  // same); of a longer list of dependencies the first lines are shown, more
+  // on demand.
   const kShownInputBytes = 64 * 1024;
-  const kOpenReportLines = 2000;
+  const kListedLines = 1000;
   // Chromium takes addresses up to 2 MB; a longer link would be cut.
   const kLongestLink = 2 * 1024 * 1024;
-  // Of a tableau with more cells only the first rows are shown (the digest
-  // holds no more: ExplainSession::kShownCells); the JSON report holds it
-  // whole, in compact form.
-  const kShownCells = 100000;
 
   const page = {runs: 0, lastRunMs: NaN};
   window.fdexplainPage = page;
@@ -33,6 +36,9 @@
   let inputName = 'input';
   let textReport = null;
   let dependencyCount = 0;
+  // The last run's answer, and the dependency lines not yet in the list.
+  let shownAnswer = null;
+  let unlisted = '';
 
   // --- The worker -------------------------------------------------------
 
@@ -219,23 +225,32 @@
 
   // --- A run ----------------------------------------------------------------
 
+  const resultIds = ['verdict', 'meaning', 'counts', 'join', 'trace', 'trace-title', 'status',
+                     'repair-status', 'added', 'errors', 'normal-forms', 'grid-size', 'keys-of-r',
+                     'report-size', 'tableau-size'];
+  const hiddenIds = ['warnings-section', 'verdict-box', 'grid-section', 'dependencies-section',
+                     'trace-section', 'join-section', 'tableau-box', 'lossless-tableau-box',
+                     'repair-download', 'report-download', 'json-download', 'added', 'errors',
+                     'normal-forms-section', 'repair-section', 'more-dependencies'];
+
   function clearResults() {
-    for (const id of ['verdict', 'counts', 'report', 'join', 'trace', 'trace-title', 'status',
-                      'repair-status', 'added', 'errors', 'normal-forms']) {
+    for (const id of resultIds) {
       $(id).textContent = '';
     }
-    $('verdict').className = '';
+    $('verdict-box').className = 'verdict-box';
     $('warnings').replaceChildren();
-    $('lost').replaceChildren();
-    $('tableau').tHead.replaceChildren();
-    $('tableau').tBodies[0].replaceChildren();
-    for (const id of ['warnings-section', 'lost-section', 'tableau-box', 'repair-download',
-                      'report-download', 'json-download', 'added', 'errors',
-                      'normal-forms-section']) {
+    $('report').replaceChildren();
+    for (const id of ['grid', 'tableau', 'lossless-tableau']) {
+      $(id).tHead.replaceChildren();
+      $(id).tBodies[0].replaceChildren();
+    }
+    for (const id of hiddenIds) {
       $(id).hidden = true;
     }
     textReport = null;
     dependencyCount = 0;
+    shownAnswer = null;
+    unlisted = '';
   }
 
   let currentRun = 0;
@@ -269,6 +284,10 @@
     page.lastRunMs = performance.now() - started;
     page.runs += 1;
     document.body.dataset.runs = String(page.runs);
+    // Then the first lost dependency (else the first) is drawn on the grid.
+    if (shownAnswer && dependencyCount > 0) {
+      choose(shownAnswer.lost.length > 0 ? shownAnswer.lost[0].dependency : 1, false);
+    }
   }
 
   function render(answer) {
@@ -285,22 +304,99 @@
       $('errors').hidden = false;
       return;
     }
+    shownAnswer = answer;
     dependencyCount = answer.count;
     textReport = new Uint8Array(answer.text);
-    $('verdict').textContent = answer.verdict;
-    $('verdict').className = answer.status === 0 ? 'preserved' : 'lost';
-    $('counts').textContent = answer.countLine;
-    $('report-details').open = answer.count <= kOpenReportLines;
-    $('report').textContent = decoder.decode(textReport.subarray(0, answer.reportEnd));
+    renderVerdict(answer);
+    renderGrid(answer);
+    renderDependencies(answer);
+    renderJoin(answer);
+    $('normal-forms').textContent = answer.normalFormsText;
+    $('normal-forms-section').hidden = answer.normalFormsText === '';
+    $('repair-section').hidden = false;
     offerDownload($('report-download'), textReport, `${baseName()}.report.txt`);
     $('json-download').hidden = false;
-    renderLost(answer);
-    renderJoin(answer.join);
-    $('normal-forms').textContent = answer.normalForms;
-    $('normal-forms-section').hidden = answer.normalForms === '';
-    $('trace-number').max = String(Math.max(answer.count, 1));
   }
 
+  const plural = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
+
+  // The verdict and, beside it, what it means.
+  function renderVerdict(answer) {
+    const {lost} = answer.counts;
+    const warned = answer.warnings.length;
+    $('verdict').textContent = answer.verdict;
+    $('verdict-box').className =
+        `verdict-box ${answer.status === 0 ? 'preserved' : 'lost'}${warned ? ' warned' : ''}`;
+    const dependencies = answer.count === 1 ? 'dependency' : 'dependencies';
+    const meaning = lost === 0 ? `every dependency is preserved` :
+                                 `${lost} of ${answer.count} ${dependencies} ${lost === 1 ? 'is' : 'are'} lost`;
+    const warnings = warned ? `, with ${plural(warned, 'warning')} about the input` : '';
+    const join = answer.join.lossless ? 'lossless' : 'lossy';
+    $('meaning').textContent =
+        `${meaning[0].toUpperCase()}${meaning.slice(1)}${warnings}; the join is ${join}.`;
+    $('counts').textContent = answer.countLine;
+    $('verdict-box').hidden = false;
+  }
+
+  function renderGrid(answer) {
+    const {grid} = answer;
+    draw.drawGrid($('grid'), answer);
+    const parts = [];
+    if (grid.rows.length < grid.rowCount) {
+      parts.push(`the first ${grid.rows.length} of its ${grid.rowCount} components`);
+    }
+    if (grid.columns.length < grid.columnCount) {
+      parts.push(`the first ${grid.columns.length} of its ${grid.columnCount} names`);
+    }
+    $('grid-size').textContent = parts.length === 0 ? '' :
+        `The grid shows ${parts.join(' and ')}; the JSON report holds them all.`;
+    $('keys-of-r').textContent =
+        answer.relationKeys === undefined ? '' : `Keys of R: ${answer.relationKeys}`;
+    $('grid-section').hidden = false;
+  }
+
+  // The dependency lines, the first kListedLines as options; the rest wait,
+  // as one text, in a hidden element at the end of the list.
+  function renderDependencies(answer) {
+    const lines = decoder.decode(textReport.subarray(0, answer.reportEnd));
+    const rest = draw.element('span', {id: 'report-rest', hidden: true});
+    $('report').append(rest);
+    unlisted = lines;
+    listMore();
+    $('report').classList.toggle('only-lost', $('only-lost').checked);
+    $('trace-number').max = String(Math.max(answer.count, 1));
+    $('dependencies-section').hidden = false;
+  }
+
+  // Moves the next kListedLines lines from the hidden text into the list.
+  function listMore() {
+    const rest = $('report-rest');
+    let end = 0;
+    let count = 0;
+    while (count < kListedLines && end < unlisted.length) {
+      end = unlisted.indexOf('\n', end) + 1;
+      count += 1;
+    }
+    const first = $('report').querySelectorAll('[role=option]').length + 1;
+    const lines = unlisted.slice(0, end).split('\n');
+    lines.pop();
+    unlisted = unlisted.slice(end);
+    rest.textContent = unlisted;
+    draw.addDependencies(rest, lines, first, shownAnswer.preserved);
+    if (first === 1 && lines.length > 0) {
+      $('report').firstChild.tabIndex = 0;
+    }
+    const listed = first + lines.length - 1;
+    $('more-dependencies').hidden = unlisted === '';
+    $('report-size').textContent = unlisted === '' ? '' :
+        `The list shows the first ${listed} of ${dependencyCount} dependencies; the number ` +
+        'field chooses any.';
+  }
+
+  $('more-dependencies').addEventListener('click', () => listMore());
+  $('only-lost').addEventListener('change', () => {
+    $('report').classList.toggle('only-lost', $('only-lost').checked);
+  });
   // Each warning as fdexplain writes it; where the core gave its lines and
   // the box shows the input, a button selects those lines in the box.
   function renderWarnings(answer) {
@@ -346,76 +442,21 @@
     box.setSelectionRange(start, end < 0 ? box.value.length : end);
   }
 
-  function renderLost(answer) {
-    if (answer.counts.lost === 0) {
+  // The join line and the final tableau, lossless or lossy, its first rows.
+  function renderJoin(answer) {
+    $('join').textContent = answer.joinLine;
+    const {tableau, grid, join} = answer;
+    $('join-section').hidden = false;
+    if (!tableau) {
       return;
     }
-    const list = $('lost');
-    for (const lost of answer.lost) {
-      const item = document.createElement('li');
-      item.value = lost.number;
-      const line = document.createElement('code');
-      line.textContent = lost.line;
-      const what = document.createElement('div');
-      what.textContent = `Missed: ${lost.missing.join(',')}. Reached: ${lost.reached.join(',')}.`;
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = `Show the trace of dependency ${lost.number}`;
-      button.addEventListener('click', () => showTrace(lost.number));
-      item.append(line, what, button);
-      list.append(item);
-    }
-    $('lost-note').textContent = answer.counts.lost > answer.lost.length ?
-        `The first ${answer.lost.length} of ${answer.counts.lost} are listed here; every one ` +
-            'is in the list of every dependency below.' :
-        `${answer.counts.lost} of ${answer.count}, each with the names of its right side that ` +
-            'were not reached and the set that was.';
-    $('lost-section').hidden = false;
-  }
-
-  function renderJoin(join) {
-    $('join').textContent = join.line;
-    if (join.lossless) {
-      return;
-    }
-    const table = $('tableau');
-    const head = document.createElement('tr');
-    for (const text of ['row', ...join.columns]) {
-      const cell = document.createElement('th');
-      cell.scope = 'col';
-      cell.textContent = text;
-      head.append(cell);
-    }
-    table.tHead.append(head);
-    const body = table.tBodies[0];
-    const shownRows = Math.max(1, Math.floor(kShownCells / Math.max(join.columns.length, 1)));
-    const addRow = (label, symbols, className) => {
-      const row = document.createElement('tr');
-      if (className) {
-        row.className = className;
-      }
-      const header = document.createElement('th');
-      header.scope = 'row';
-      header.textContent = label;
-      row.append(header);
-      for (let place = 0; place < join.columns.length; ++place) {
-        const cell = document.createElement('td');
-        const symbol = symbols[place] ?? '';
-        cell.textContent = symbol;
-        if (symbol === 'a') {
-          cell.className = 'distinguished';
-        }
-        row.append(cell);
-      }
-      body.append(row);
-    };
-    join.rows.slice(0, shownRows).forEach((symbols, k) => addRow(String(k + 1), symbols));
-    addRow('joined', join.joined, 'joined');
-    if (join.rowCount > shownRows) {
-      $('status').textContent = `The tableau shows ${shownRows} of its ${join.rowCount} ` +
-          'rows; the JSON report holds them all.';
-    }
-    $('tableau-box').hidden = false;
+    const id = join.lossless ? 'lossless-tableau' : 'tableau';
+    draw.drawTableau($(id), grid.columns, tableau.rows, join.lossless ? null : join.joined);
+    $(`${id}-box`).hidden = false;
+    $('tableau-size').textContent = tableau.rows.length < tableau.row_count ?
+        `The tableau shows its first ${tableau.rows.length} of ${tableau.row_count} rows; the ` +
+            'JSON report holds them all.' :
+        '';
   }
 
   function baseName() {
@@ -431,7 +472,7 @@
     link.hidden = false;
   }
 
-  // --- On demand: a trace, the repair, the JSON report -------------------------
+  // --- On demand: a dependency, the repair, the JSON report -------------------
 
   // Line `number` (from 1) of the text report, decoded.
   function reportLine(number) {
@@ -442,39 +483,124 @@
     return decoder.decode(textReport.subarray(at, textReport.indexOf(10, at)));
   }
 
-  async function showTrace(number) {
+  // Chooses dependency `number`: marks it in the list and its names on the
+  // grid, and shows its trace. Moves the focus to it when `focus`.
+  let currentChoice = 0;
+  async function choose(number, focus = true) {
     $('trace-number').value = String(number);
     if (!Number.isInteger(number) || number < 1 || number > dependencyCount) {
       $('trace-title').textContent = dependencyCount === 0 ?
-          'There is no dependency to trace.' :
+          'There is no dependency to choose.' :
           `There is no dependency ${number}: give a number from 1 to ${dependencyCount}.`;
-      $('trace').textContent = '';
+      $('trace-section').hidden = false;
       return;
     }
-    setBusy(true, `Tracing dependency ${number}…`);
+    const choice = ++currentChoice;
+    const run = currentRun;
+    selectOption(number, focus);
     try {
-      const answer = await ask('trace', {number});
+      const answer = await ask('choose', {number});
+      if (choice !== currentChoice || run !== currentRun) {
+        return;
+      }
       if (answer.failure) {
         $('trace-title').textContent = `No trace: ${answer.failure}`;
         return;
       }
-      $('trace').textContent = answer.trace;
-      $('trace-title').textContent = `Dependency ${number}: ${reportLine(number)}` +
-          (answer.trace === '' ? ' (no step: its right side lies within its left side)' : '');
-      $('trace').focus();
+      showChoice(number, answer);
     } catch (error) {
       $('trace-title').textContent = `No trace: ${error.message}.`;
-    } finally {
-      setBusy(false);
+    }
+    document.body.dataset.chosen = String(number);
+    document.body.dataset.choices = String(Number(document.body.dataset.choices || 0) + 1);
+  }
+
+  function showChoice(number, answer) {
+    draw.markGrid($('grid'), shownAnswer.grid.keys, {
+      left: answer.left,
+      right: answer.right,
+      reached: answer.preserved ? [] : answer.reached,
+      missing: answer.preserved ? [] : answer.missing,
+    });
+    draw.drawTrace($('trace-table'), answer);
+    $('trace').textContent = answer.trace;
+    $('trace-title').textContent = `Dependency ${number}: ${reportLine(number)}` +
+        (answer.steps.length === 0 ? ' (no step: its right side lies within its left side)' : '');
+    $('trace-box').hidden = answer.steps.length === 0;
+    $('trace-section').hidden = false;
+  }
+
+  // The list's option for dependency `number` becomes the selected one and
+  // the one the Tab key reaches; when `focus`, it takes the focus.
+  function selectOption(number, focus) {
+    const list = $('report');
+    for (const option of list.querySelectorAll('[aria-selected=true]')) {
+      option.setAttribute('aria-selected', 'false');
+      option.tabIndex = -1;
+    }
+    const option = list.querySelector(`[data-dependency="${number}"]`);
+    if (!option) {
+      return;
+    }
+    list.querySelector('[tabindex="0"]')?.setAttribute('tabindex', '-1');
+    option.setAttribute('aria-selected', 'true');
+    option.tabIndex = 0;
+    if (focus) {
+      option.focus();
     }
   }
 
+  $('report').addEventListener('click', (event) => {
+    const option = event.target.closest('[data-dependency]');
+    if (option) {
+      choose(Number(option.dataset.dependency));
+    }
+  });
+  // Up and Down move between the shown options, Home and End to the ends;
+  // Enter or Space chooses.
+  $('report').addEventListener('keydown', (event) => {
+    const option = event.target.closest('[data-dependency]');
+    if (!option) {
+      return;
+    }
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      choose(Number(option.dataset.dependency));
+      return;
+    }
+    const options = [...$('report').querySelectorAll('[role=option]')]
+        .filter((item) => item.offsetParent !== null);
+    const at = options.indexOf(option);
+    const to = {ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: options.length - 1}[event.key];
+    if (to === undefined || !options[to]) {
+      return;
+    }
+    event.preventDefault();
+    option.tabIndex = -1;
+    options[to].tabIndex = 0;
+    options[to].focus();
+  });
+
   $('trace-button').addEventListener('click', () => {
-    showTrace(Number($('trace-number').value));
+    choose(Number($('trace-number').value));
   });
   $('trace-number').addEventListener('keydown', (event) => {
     if (event.key === 'Enter') {
-      showTrace(Number($('trace-number').value));
+      choose(Number($('trace-number').value));
+    }
+  });
+
+  // An example replaces the input and is decided at once.
+  function openExample(text) {
+    $('input').value = text;
+    typedInput();
+    $('source').textContent = 'An example, in the box.';
+    decide(performance.now());
+  }
+
+  $('examples').addEventListener('change', () => {
+    if ($('examples').value !== '') {
+      openExample($('examples').value);
     }
   });
 
@@ -526,9 +652,11 @@
 
   // --- Start --------------------------------------------------------------
 
+  // A first visit shows an example decided.
   if (inputFromAddress()) {
     decide(performance.now());
   } else {
-    typedInput();
+    $('examples').selectedIndex = 1;
+    openExample($('examples').value);
   }
 })();

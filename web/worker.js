@@ -1,10 +1,11 @@
 // The page's worker. The emscripten module (createFdexplainCore) stands just
 // before this text in the same source, which the page starts from a Blob
-// URL. Messages in: {id, kind: 'explain', bytes, name}, {id, kind: 'trace',
+// URL. Messages in: {id, kind: 'explain', bytes, name}, {id, kind: 'choose',
 // number}, {id, kind: 'repair'} and {id, kind: 'json'}; each gets one message
-// back with the same id and kind. The worker only moves bytes in and out of the core's session
-// (web/fdexplain_wasm.cc) and picks fields out of its JSON report for the
-// page to show; every verdict, line and name comes from the core.
+// back with the same id and kind. The worker only moves bytes in and out of
+// the core's session (web/fdexplain_wasm.cc) and picks fields out of its
+// digest for the page to show; every verdict, line and name comes from the
+// core.
 'use strict';
 
 // The results of a session, numbered as in web/fdexplain_wasm.cc.
@@ -17,6 +18,8 @@ const kAddedComponents = 5;
 const kFailure = 6;
 const kDigest = 7;
 const kNormalForms = 8;
+const kDependency = 9;
+const kDependencyLines = 10;
 
 const decoder = new TextDecoder('utf-8');
 const encoder = new TextEncoder();
@@ -94,16 +97,6 @@ function nameText(name) {
 
 const namesText = (names) => names.map(nameText);
 
-// The offset in `text` of the line `count` lines after the one that starts
-// at offset `from`.
-function lineEnd(text, from, count) {
-  let end = from;
-  for (let k = 0; k < count; ++k) {
-    end = text.indexOf(10, end) + 1;
-  }
-  return end;
-}
-
 function explain(request) {
   if (session !== 0) {
     core._fdw_close(session);
@@ -122,60 +115,68 @@ function explain(request) {
   if (status === 2) {
     return {status, errors};
   }
-  const count = core._fdw_dependence_count(session);
   const text = resultBytes(kTextReport);
   const digest = JSON.parse(decoder.decode(resultBytes(kDigest)));
-  // The lines of the listed lost dependencies, found by counting line ends.
-  const lost = [];
-  let at = 0;
-  let line = 1;
-  for (const entry of digest.lost) {
-    at = lineEnd(text, at, entry.dependency - line);
-    line = entry.dependency;
-    lost.push({
-      number: entry.dependency,
-      line: decoder.decode(text.subarray(at, text.indexOf(10, at))),
-      missing: namesText(entry.missing),
-      reached: namesText(entry.reached),
-    });
-  }
-  // After the dependency lines: an empty line, the count, the join line,
-  // the tableau of a lossy join, and the verdict.
-  const reportEnd = lineEnd(text, at, count - line + 1);
-  const rest = decoder.decode(text.subarray(reportEnd)).split('\n');
-  const join = {lossless: digest.join.lossless, line: rest[2]};
-  if (digest.join.lossless) {
-    join.component = digest.join.component;
-  } else {
-    join.columns = namesText(digest.join.tableau.columns);
-    join.rColumns = digest.join.tableau.r_columns;
-    // The digest holds the first rows; the compact form counts them all.
-    join.rows = digest.join.tableau.rows;
-    join.rowCount = digest.join.tableau.compact?.distinguished.length ?? join.rows.length;
-    join.joined = digest.join.joined;
-  }
+  const grid = digest.grid;
   return {
     status,
     errors,
-    count,
+    count: core._fdw_dependence_count(session),
     counts: digest.counts,
-    countLine: rest[1],
+    countLine: digest.lines.counts,
+    joinLine: digest.lines.join,
     verdict: digest.verdict,
-    lost,
-    join,
+    preserved: digest.preserved,
+    lost: digest.lost,
+    grid: {
+      columns: namesText(grid.columns),
+      // Each name's JSON text: a dependency's names are found in the grid
+      // by it, bytes that are not UTF-8 included.
+      keys: grid.columns.map((name) => JSON.stringify(name)),
+      columnCount: grid.column_count,
+      rColumns: grid.r_columns,
+      rows: grid.rows,
+      rowCount: grid.row_count,
+    },
+    join: {lossless: digest.join.lossless, joined: digest.join.joined ?? []},
+    tableau: digest.final_tableau,
+    // With the normal forms: one per grid row, and the keys of R.
+    forms: digest.grid_forms,
+    relationKeys: digest.relation_keys,
     warnings: digest.warnings,
     // The lines of fdexplain --normal-forms, for inputs the box shows.
-    normalForms: decoder.decode(resultBytes(kNormalForms)),
+    normalFormsText: decoder.decode(resultBytes(kNormalForms)),
     text: text.buffer,
-    reportEnd,
+    reportEnd: core._fdw_size(session, kDependencyLines),
   };
 }
 
-function trace(request) {
-  if (session === 0 || core._fdw_trace(session, request.number - 1) !== 0) {
-    return {failure: session === 0 ? 'nothing explained yet' : decoder.decode(resultBytes(kFailure))};
+// A dependency's names and outcome with its steps (the --json --trace
+// entry), and its trace as --trace writes it.
+function choose(request) {
+  if (session === 0) {
+    return {failure: 'nothing explained yet'};
   }
-  return {trace: decoder.decode(resultBytes(kTrace))};
+  if (core._fdw_dependency(session, request.number - 1) !== 0 ||
+      core._fdw_trace(session, request.number - 1) !== 0) {
+    return {failure: decoder.decode(resultBytes(kFailure))};
+  }
+  const entry = JSON.parse(decoder.decode(resultBytes(kDependency)));
+  const keys = (names) => (names ?? []).map((name) => JSON.stringify(name));
+  return {
+    preserved: entry.preserved,
+    left: keys(entry.left),
+    right: keys(entry.right),
+    reached: keys(entry.reached),
+    missing: keys(entry.missing),
+    steps: entry.steps.map((step) => ({
+      pass: step.pass,
+      component: step.component,
+      added: namesText(step.added),
+      addedKeys: keys(step.added),
+    })),
+    trace: decoder.decode(resultBytes(kTrace)),
+  };
 }
 
 function repair() {
@@ -194,7 +195,7 @@ function json() {
   return {json: document.buffer};
 }
 
-const handlers = {explain, trace, repair, json};
+const handlers = {explain, choose, repair, json};
 
 self.onmessage = async (event) => {
   core = await ready;
