@@ -230,6 +230,7 @@
                      'report-size', 'tableau-size'];
   const hiddenIds = ['warnings-section', 'verdict-box', 'grid-section', 'dependencies-section',
                      'trace-section', 'join-section', 'tableau-box', 'lossless-tableau-box',
+                     'tableau-caption', 'lossless-tableau-caption',
                      'repair-download', 'report-download', 'json-download', 'added', 'errors',
                      'normal-forms-section', 'repair-section', 'more-dependencies'];
 
@@ -453,6 +454,7 @@
     const id = join.lossless ? 'lossless-tableau' : 'tableau';
     draw.drawTableau($(id), grid.columns, tableau.rows, join.lossless ? null : join.joined);
     $(`${id}-box`).hidden = false;
+    $(`${id}-caption`).hidden = false;
     $('tableau-size').textContent = tableau.rows.length < tableau.row_count ?
         `The tableau shows its first ${tableau.rows.length} of ${tableau.row_count} rows; the ` +
             'JSON report holds them all.' :
@@ -524,8 +526,10 @@
     });
     draw.drawTrace($('trace-table'), answer);
     $('trace').textContent = answer.trace;
-    $('trace-title').textContent = `Dependency ${number}: ${reportLine(number)}` +
-        (answer.steps.length === 0 ? ' (no step: its right side lies within its left side)' : '');
+    const none = answer.preserved ? ' (no step: its right side lies within its left side)' :
+                                    ' (no step: no component adds a name to its left side)';
+    $('trace-title').textContent =
+        `Dependency ${number}: ${reportLine(number)}${answer.steps.length === 0 ? none : ''}`;
     $('trace-box').hidden = answer.steps.length === 0;
     $('trace-section').hidden = false;
   }
