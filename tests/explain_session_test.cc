@@ -340,39 +340,39 @@ TEST(ExplainSession, DigestListsTheFirstLostDependencies) {
 // rows up to kDrawnCells cells, over at most kDrawnColumns columns, and
 // count them all.
 TEST(ExplainSession, DigestDrawsTheFirstRowsOfALargeDesign) {
+  using web::ExplainSession;
   const auto name_of = [](std::size_t k) { return std::string(1, 'n').append(std::to_string(k)); };
-  struct Case {
-    std::size_t components;
-    std::size_t names_each;
-    std::size_t rows;
-    std::size_t columns;
-  };
-  // 120 components of 4 names each (480 names): 8 rows of 480 cells; one
-  // component of 1500 names: its one row, over the first 1000 columns.
-  for (const Case& shape : {Case{120, 4, 8, 480}, Case{1, 1500, 1, 1000}}) {
+  // 120 components of 4 names each (480 names, more than are drawn), and
+  // one component of more names than there are cells to draw.
+  for (const auto& [components, names_each] :
+       {std::pair<std::size_t, std::size_t>{120, 4}, {1, ExplainSession::kDrawnCells + 10}}) {
     std::string input;
-    for (std::size_t c = 0; c < shape.components; ++c) {
-      for (std::size_t k = 0; k < shape.names_each; ++k) {
-        input.append(k == 0 ? "" : ",").append(name_of(c * shape.names_each + k));
+    for (std::size_t c = 0; c < components; ++c) {
+      for (std::size_t k = 0; k < names_each; ++k) {
+        input.append(k == 0 ? "" : ",").append(name_of(c * names_each + k));
       }
       input += '\n';
     }
     input += "\nn0->n1\n";
-    SCOPED_TRACE(shape.components);
-    web::ExplainSession session(input, "large");
+    SCOPED_TRACE(components);
+    const std::size_t names = components * names_each;
+    const std::size_t columns = std::min(names, ExplainSession::kDrawnColumns);
+    const std::size_t rows = std::min(components, std::max<std::size_t>(
+                                                      1, ExplainSession::kDrawnCells / columns));
+    ASSERT_LT(columns, names);
+    ExplainSession session(input, "large");
     const auto digest = nlohmann::json::parse(session.digest());
     const auto& grid = digest["grid"];
-    const std::size_t names = shape.components * shape.names_each;
     EXPECT_EQ(grid["column_count"], names);
-    EXPECT_EQ(grid["columns"].size(), shape.columns);
-    EXPECT_EQ(grid["columns"].back(), name_of(shape.columns - 1));
-    EXPECT_EQ(grid["row_count"], shape.components);
-    ASSERT_EQ(grid["rows"].size(), shape.rows);
-    EXPECT_EQ(grid["rows"].back().size(), std::min(shape.names_each, shape.columns));
+    EXPECT_EQ(grid["columns"].size(), columns);
+    EXPECT_EQ(grid["columns"].back(), name_of(columns - 1));
+    EXPECT_EQ(grid["row_count"], components);
+    ASSERT_EQ(grid["rows"].size(), rows);
+    EXPECT_EQ(grid["rows"].back().size(), std::min(names_each, columns));
     const auto& tableau = digest["final_tableau"];
-    EXPECT_EQ(tableau["row_count"], shape.components);
-    ASSERT_EQ(tableau["rows"].size(), shape.rows);
-    EXPECT_EQ(tableau["rows"].front().size(), shape.columns);
+    EXPECT_EQ(tableau["row_count"], components);
+    ASSERT_EQ(tableau["rows"].size(), rows);
+    EXPECT_EQ(tableau["rows"].front().size(), columns);
   }
 }
 

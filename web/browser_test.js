@@ -705,11 +705,15 @@ describe('the layout', () => {
       tableauSize: document.getElementById('tableau-size').textContent,
     }));
     assert.ok(seen.gridRows >= 1 && seen.gridRows < 120, String(seen.gridRows));
-    assert.equal(seen.gridNames, 400);
+    assert.ok(seen.gridNames >= 1 && seen.gridNames <= 400, String(seen.gridNames));
     // The rows shown and the joined row.
     assert.equal(seen.tableauRows, seen.gridRows + 1);
     assert.match(seen.gridSize, new RegExp(`the first ${seen.gridRows} of its 120 components`));
-    assert.match(seen.tableauSize, new RegExp(`first ${seen.gridRows} of 120 rows`));
+    assert.match(seen.tableauSize, new RegExp(`first ${seen.gridRows} of its 120 rows`));
+    if (seen.gridNames < 400) {
+      assert.match(seen.gridSize, new RegExp(`the first ${seen.gridNames} of its 400 names`));
+      assert.match(seen.tableauSize, new RegExp(`first ${seen.gridNames} of its 400 columns`));
+    }
     await page.close();
   });
 });

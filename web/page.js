@@ -169,6 +169,7 @@
   // --- Setting the input --------------------------------------------------
 
   function showInput(bytes, source) {
+    $('examples').selectedIndex = 0;
     const box = $('input');
     box.value = bytes.length <= kShownInputBytes ? decoder.decode(bytes) : '';
     $('source').textContent = bytes.length <= kShownInputBytes ?
@@ -182,6 +183,7 @@
   }
 
   $('input').addEventListener('input', () => {
+    $('examples').selectedIndex = 0;
     typedInput();
     $('source').textContent = 'Typed in the box.';
   });
@@ -455,10 +457,15 @@
     draw.drawTableau($(id), grid.columns, tableau.rows, join.lossless ? null : join.joined);
     $(`${id}-box`).hidden = false;
     $(`${id}-caption`).hidden = false;
-    $('tableau-size').textContent = tableau.rows.length < tableau.row_count ?
-        `The tableau shows its first ${tableau.rows.length} of ${tableau.row_count} rows; the ` +
-            'JSON report holds them all.' :
-        '';
+    const parts = [];
+    if (tableau.rows.length < tableau.row_count) {
+      parts.push(`its first ${tableau.rows.length} of its ${tableau.row_count} rows`);
+    }
+    if (grid.columns.length < grid.columnCount) {
+      parts.push(`its first ${grid.columns.length} of its ${grid.columnCount} columns`);
+    }
+    $('tableau-size').textContent = parts.length === 0 ? '' :
+        `The tableau shows ${parts.join(' and ')}; the JSON report holds it whole.`;
   }
 
   function baseName() {

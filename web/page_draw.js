@@ -21,46 +21,47 @@ const fdexplainDraw = (() => {
     return node;
   }
 
+  // Text for HTML: the few characters that would end it or an attribute.
+  const escaped = (text) => text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+
   // --- The grid -------------------------------------------------------------
 
   // A row per listed component, a column per listed name, ● where the
   // component holds the name; with the normal forms, its form, keys and
-  // witness after the names.
+  // witness after the names. Thousands of cells: written as one HTML text,
+  // which the browser parses much faster than it creates elements one by one.
   function drawGrid(table, answer) {
     const {grid, forms} = answer;
-    const columns = table.querySelector('colgroup');
-    columns.replaceChildren(element('col'));
-    const head = element('tr', {}, element('th', {scope: 'col', className: 'corner'}, 'component'));
+    const columns = ['<col>'];
+    const head = ['<tr><th scope="col" class="corner">component</th>'];
     grid.columns.forEach((name, k) => {
-      columns.append(element('col', {className: k < grid.rColumns ? '' : 'outside'}));
-      head.append(element('th', {scope: 'col', className: 'name', title: name},
-                          element('span', {}, name)));
+      columns.push(k < grid.rColumns ? '<col>' : '<col class="outside">');
+      const text = escaped(name);
+      head.push(`<th scope="col" class="name" title="${text}"><span>${text}</span></th>`);
     });
     if (forms) {
-      for (const title of ['normal form', 'keys', 'witness']) {
-        head.append(element('th', {scope: 'col', className: 'form-head'}, title));
-      }
+      head.push(...['normal form', 'keys', 'witness'].map(
+          (title) => `<th scope="col" class="form-head">${title}</th>`));
     }
-    table.tHead.replaceChildren(head);
-    const body = document.createDocumentFragment();
+    head.push('</tr>');
+    const body = [];
     grid.rows.forEach((held, r) => {
-      const row = element('tr', {}, element('th', {scope: 'row'}, String(r + 1)));
-      const cells = new Array(grid.columns.length).fill('');
+      const cells = new Array(grid.columns.length).fill('<td></td>');
       for (const column of held) {
-        cells[column - 1] = '●';
+        cells[column - 1] = '<td class="held">●</td>';
       }
-      for (const mark of cells) {
-        row.append(element('td', {className: mark ? 'held' : ''}, mark));
-      }
+      body.push(`<tr><th scope="row">${r + 1}</th>`, ...cells);
       if (forms) {
         const form = forms[r];
-        row.append(element('td', {className: `form form-${form.form}`}, form.form),
-                   element('td', {className: 'keys'}, form.keys),
-                   element('td', {className: 'witness'}, form.witness));
+        body.push(`<td class="form form-${escaped(form.form)}">${escaped(form.form)}</td>`,
+                  `<td class="keys">${escaped(form.keys)}</td>`,
+                  `<td class="witness">${escaped(form.witness)}</td>`);
       }
-      body.append(row);
+      body.push('</tr>');
     });
-    table.tBodies[0].replaceChildren(body);
+    table.querySelector('colgroup').innerHTML = columns.join('');
+    table.tHead.innerHTML = head.join('');
+    table.tBodies[0].innerHTML = body.join('');
   }
 
   // Marks the grid's name columns with what they are to `chosen` (the
@@ -89,27 +90,28 @@ const fdexplainDraw = (() => {
 
   // The header "row" and the names, a row per listed component, then for a
   // lossy join the row the projections join to, a symbol under each name
-  // of R.
+  // of R. Written as one HTML text, as the grid is.
   function drawTableau(table, columns, rows, joined) {
-    const head = element('tr', {}, element('th', {scope: 'col'}, 'row'));
+    const head = ['<tr><th scope="col">row</th>'];
     for (const name of columns) {
-      head.append(element('th', {scope: 'col'}, name));
+      head.push(`<th scope="col">${escaped(name)}</th>`);
     }
-    table.tHead.replaceChildren(head);
-    const body = document.createDocumentFragment();
+    head.push('</tr>');
+    const body = [];
     const addRow = (label, symbols, className) => {
-      const row = element('tr', {className}, element('th', {scope: 'row'}, label));
+      body.push(`<tr${className}><th scope="row">${label}</th>`);
       for (let place = 0; place < columns.length; ++place) {
         const symbol = symbols[place] ?? '';
-        row.append(element('td', {className: symbol === 'a' ? 'distinguished' : ''}, symbol));
+        body.push(symbol === 'a' ? '<td class="distinguished">a</td>' : `<td>${symbol}</td>`);
       }
-      body.append(row);
+      body.push('</tr>');
     };
     rows.forEach((symbols, k) => addRow(String(k + 1), symbols, ''));
     if (joined) {
-      addRow('joined', joined, 'joined');
+      addRow('joined', joined, ' class="joined"');
     }
-    table.tBodies[0].replaceChildren(body);
+    table.tHead.innerHTML = head.join('');
+    table.tBodies[0].innerHTML = body.join('');
   }
 
   // --- The trace ------------------------------------------------------------

@@ -60,8 +60,8 @@ class ExplainSession {
   // The digest's grid and final tableau (its "grid" and "final_tableau")
   // hold their first rows up to this many cells, over at most this many
   // columns: what the page draws at once.
-  static constexpr std::size_t kDrawnCells = 4000;
-  static constexpr std::size_t kDrawnColumns = 1000;
+  static constexpr std::size_t kDrawnCells = 1200;
+  static constexpr std::size_t kDrawnColumns = 200;
   // What `fdexplain --json INPUT` writes on standard output. Computed on the
   // first call: it is many times the size of the digest.
   const std::string& json_report();
