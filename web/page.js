@@ -24,7 +24,7 @@
   // same); of a longer list of dependencies the first lines are shown, more
   // on demand.
   const kShownInputBytes = 64 * 1024;
-  const kListedLines = 1000;
+  const kListedLines = 200;
   // Chromium takes addresses up to 2 MB; a longer link would be cut.
   const kLongestLink = 2 * 1024 * 1024;
 

@@ -62,6 +62,20 @@ const fdexplainDraw = (() => {
     table.querySelector('colgroup').innerHTML = columns.join('');
     table.tHead.innerHTML = head.join('');
     table.tBodies[0].innerHTML = body.join('');
+    exactNames(table.tHead.querySelectorAll('th.name'), grid.columns, (cell, name) => {
+      cell.title = name;
+      cell.firstChild.textContent = name;
+    });
+  }
+
+  // HTML text cannot hold NUL, and reads a CR as a line end, but a name may
+  // hold either: such names are set again as text.
+  function exactNames(cells, names, set) {
+    names.forEach((name, k) => {
+      if (/[\0\r]/.test(name)) {
+        set(cells[k], name);
+      }
+    });
   }
 
   // Marks the grid's name columns with what they are to `chosen` (the
@@ -112,6 +126,10 @@ const fdexplainDraw = (() => {
     }
     table.tHead.innerHTML = head.join('');
     table.tBodies[0].innerHTML = body.join('');
+    const cells = [...table.tHead.rows[0].cells].slice(1);
+    exactNames(cells, columns, (cell, name) => {
+      cell.textContent = name;
+    });
   }
 
   // --- The trace ------------------------------------------------------------

@@ -33,8 +33,10 @@ let session = 0;
 // The engine starts as baseline code and the browser optimises a function
 // only once it has run a while; a long first run would stay on the slow
 // code. So the worker first explains, once, two inputs of the shapes the
-// engine has two paths for (at most 64 names, and more): a few tens of
+// engine has two paths for (at most 64 names, and more), large enough for
+// the browser to optimise what a large input runs: a few hundred
 // milliseconds while the page loads. Their results are dropped.
+const kWarmUpDependencies = 12000;
 function warmUp(module) {
   for (const names of [40, 160]) {
     let seed = 1;
@@ -45,7 +47,7 @@ function warmUp(module) {
     const list = (size) => Array.from({length: size}, () => `n${random(names)}`).join(',');
     const lines = Array.from({length: 30}, () => list(8));
     lines.push('');
-    for (let i = 0; i < 4000; ++i) {
+    for (let i = 0; i < kWarmUpDependencies; ++i) {
       lines.push(`${list(1 + random(3))}->${list(1 + random(2))}`);
     }
     const bytes = encoder.encode(lines.join('\n') + '\n');
