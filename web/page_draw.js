@@ -66,6 +66,15 @@ const fdexplainDraw = (() => {
       cell.title = name;
       cell.firstChild.textContent = name;
     });
+    if (forms) {
+      const rows = table.tBodies[0].rows;
+      grid.rows.forEach((_, r) => {
+        exactNames(rows[r].querySelectorAll('td.keys, td.witness'),
+                   [forms[r].keys, forms[r].witness], (cell, text) => {
+                     cell.textContent = text;
+                   });
+      });
+    }
   }
 
   // HTML text cannot hold NUL, and reads a CR as a line end, but a name may
