@@ -357,8 +357,8 @@ TEST(ExplainSession, DigestDrawsTheFirstRowsOfALargeDesign) {
     SCOPED_TRACE(components);
     const std::size_t names = components * names_each;
     const std::size_t columns = std::min(names, ExplainSession::kDrawnColumns);
-    const std::size_t rows = std::min(components, std::max<std::size_t>(
-                                                      1, ExplainSession::kDrawnCells / columns));
+    const std::size_t rows =
+        std::min(components, std::max<std::size_t>(1, ExplainSession::kDrawnCells / columns));
     ASSERT_LT(columns, names);
     ExplainSession session(input, "large");
     const auto digest = nlohmann::json::parse(session.digest());
