@@ -1,8 +1,9 @@
 # Writes OUTPUT: SOURCE_DIR/page.html with its placeholders replaced by the
-# style (page.css), the page's script (page_draw.js, then page.js) and the worker's source, which
-# is worker.js after MODULE (the emscripten module, wasm inlined). The worker's
-# source sits in a script element of a type the browser does not run; the
-# page starts it from a Blob URL, which works from file:// too.
+# style (page.css), the page's script (page_draw.js, then page.js) and the
+# worker's source, which is worker.js after MODULE (the emscripten module,
+# wasm inlined). The worker's source sits in a script element of a type the
+# browser does not run; the page starts it from a Blob URL, which works from
+# file:// too.
 
 file(READ ${SOURCE_DIR}/page.html page)
 file(READ ${SOURCE_DIR}/page.css style)

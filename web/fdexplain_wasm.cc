@@ -11,9 +11,12 @@
 #include <cstddef>
 #include <exception>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "core/report/run_trouble.h"
+#include "web/byte_streams.h"
 #include "web/explain_session.h"
 
 namespace {
@@ -73,6 +76,30 @@ std::string_view result_of(Handle* handle, int which) {
   }
 }
 
+// Why the last fdw_open returned null: the core's line for an input that
+// memory could not hold. Its room is taken up front, so that writing it
+// needs no memory then.
+std::string& open_failure() {
+  static std::string failure = [] {
+    std::string room;
+    room.reserve(4096);
+    return room;
+  }();
+  return failure;
+}
+
+void note_open_failure(std::string_view name) {
+  std::string& failure = open_failure();
+  failure.clear();
+  try {
+    fdp::web::StringSink sink(failure);
+    std::ostream out(&sink);
+    fdp::write_out_of_memory(out, "fdexplain", name);
+  } catch (const std::exception&) {
+    failure.clear();
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,9 +110,14 @@ Handle* fdw_open(const char* input, std::size_t size, const char* name) {
   try {
     return new Handle(std::string_view(input, size), name);
   } catch (const std::exception&) {
+    note_open_failure(name);
     return nullptr;
   }
 }
+
+// The line that says why the last fdw_open returned null, and its size.
+const char* fdw_open_failure() { return open_failure().data(); }
+std::size_t fdw_open_failure_size() { return open_failure().size(); }
 
 void fdw_close(Handle* handle) { delete handle; }
 

@@ -5,7 +5,7 @@
 //
 // Hooks for tests and scripts: #input is the input box, #verdict holds
 // exactly the verdict line, #report the dependency lines exactly as fdexplain
-// writes them (each with its line end), each shown one an element with
+// writes them (each with its line end), each listed line an element with
 // data-dependency="N" that chooses it; #grid is the decomposition, a header
 // cell per name (th.name) which, once a dependency is chosen, carries
 // data-mark. document.body.dataset.runs counts the finished runs,

@@ -110,7 +110,9 @@ function explain(request) {
   core._free(input);
   core._free(name);
   if (session === 0) {
-    return {status: 2, errors: `fdexplain: not enough memory for input '${request.name}'\n`};
+    const at = core._fdw_open_failure();
+    const errors = decoder.decode(core.HEAPU8.slice(at, at + core._fdw_open_failure_size()));
+    return {status: 2, errors};
   }
   const status = core._fdw_status(session);
   const errors = decoder.decode(resultBytes(kErrors));
