@@ -113,10 +113,12 @@ TEST_F(FdexplainInputs, JsonLinesOneDocumentPerInput) {
             std::string::npos);
   EXPECT_NE(run.err, "");
 
-  // A single input keeps the document as it always was.
-  const auto one = run_process(kExplain, {"--json", lost_});
-  EXPECT_EQ(one.out.find("\"input\""), std::string::npos);
-  EXPECT_EQ(one.out.find("\"line\":4"), std::string::npos);
+  // A single input's document is that line without "input", with or
+  // without the warnings.
+  const std::string single = R"({"format":"fdexplain","version":1,)" +
+                             documents[0].substr(documents[0].find(R"("components")"));
+  EXPECT_EQ(run_process(kExplain, {"--json", lost_}).out, single + "\n");
+  EXPECT_EQ(run_process(kExplain, {"--json", "--no-warnings", lost_}).out, single + "\n");
 }
 
 TEST_F(FdexplainInputs, SummaryIsOneLinePerInput) {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "reference/brute_normal_forms.h"
 #include "core/explain/explanation.h"
 #include "core/report/json_report.h"
 #include "core/report/text_normal_forms.h"
 #include "random_inputs.h"
+#include "reference/brute_normal_forms.h"
 #include "verdict_cases.h"
 
 namespace fdp {
