@@ -80,7 +80,6 @@
 #include <string_view>
 #include <vector>
 
-#include "reference/brute_normal_forms.h"
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
@@ -90,6 +89,7 @@
 #include "core/report/echo.h"
 #include "core/report/repaired_input.h"
 #include "core/store/dependence.h"
+#include "reference/brute_normal_forms.h"
 #include "reference/literal_chase.h"
 #include "reference/literal_check.h"
 
