@@ -112,8 +112,9 @@ std::string ExplainSession::dependency(std::size_t i) {
   }
   const std::vector<Growth> steps = tracer_.steps(i);
   std::string entry;
+  const std::size_t line = lines_.dependences.line_of(i);
   write_to(entry,
-           [&](std::ostream& out) { write_json_dependence(out, store_, result_, i, steps); });
+           [&](std::ostream& out) { write_json_dependence(out, store_, result_, i, steps, line); });
   return entry;
 }
 

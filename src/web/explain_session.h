@@ -75,7 +75,8 @@ class ExplainSession {
   // session is in trouble.
   std::string trace(std::size_t i);
   // What `fdexplain --json --trace INPUT` writes for dependence `i` (from 0)
-  // as its entry of "dependencies" (names, outcome, steps), with a line end;
+  // as its entry of "dependencies" (names, line, outcome, steps), with a
+  // line end;
   // empty when `i` is not one or the session is in trouble.
   std::string dependency(std::size_t i);
 

@@ -145,8 +145,9 @@ class JsonWriter {
   }
 
   // The dependence's entry of the document, with its steps.
-  void lone_dependence(const Explanation& result, std::size_t i, const std::vector<Growth>& steps) {
-    dependence(i, result.outcomes[i], &steps, 0);
+  void lone_dependence(const Explanation& result, std::size_t i, const std::vector<Growth>& steps,
+                       std::size_t line) {
+    dependence(i, result.outcomes[i], &steps, line);
     out_ << '\n';
   }
 
@@ -559,8 +560,8 @@ void write_json_digest(std::ostream& out, const Dependence& store, const Explana
 }
 
 void write_json_dependence(std::ostream& out, const Dependence& store, const Explanation& result,
-                           std::size_t i, const std::vector<Growth>& steps) {
-  JsonWriter(out, store).lone_dependence(result, i, steps);
+                           std::size_t i, const std::vector<Growth>& steps, std::size_t line) {
+  JsonWriter(out, store).lone_dependence(result, i, steps, line);
 }
 
 }  // namespace fdp

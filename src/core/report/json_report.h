@@ -140,9 +140,10 @@ void write_json_digest(std::ostream& out, const Dependence& store, const Explana
                        std::size_t listed, std::size_t shown_cells, DigestBounds drawn = {});
 
 // Writes the document's entry for dependence `i` of `store` (from 0) with
-// `steps`, its trace: what `fdexplain --json --trace` writes as
-// "dependencies"[i], and a line end.
+// `steps`, its trace, and `line`, the input line it stood on (0: no
+// "line"): what `fdexplain --json --trace` writes as "dependencies"[i], and
+// a line end.
 void write_json_dependence(std::ostream& out, const Dependence& store, const Explanation& result,
-                           std::size_t i, const std::vector<Growth>& steps);
+                           std::size_t i, const std::vector<Growth>& steps, std::size_t line);
 
 }  // namespace fdp
