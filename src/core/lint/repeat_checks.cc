@@ -85,12 +85,15 @@ class Keys {
   // first unless they are already.
   [[nodiscard]] std::uint64_t packed(std::uint64_t key, Ids ids,
                                      std::vector<NameId>& scratch) const {
-    if (!std::is_sorted(ids.begin(), ids.end())) {
-      sorted(ids, scratch);
-      ids = scratch;
-    }
+    const std::uint64_t before = key;
+    NameId last = 0;
     for (const NameId id : ids) {
+      if (id < last) {  // not in order: pack a sorted copy instead
+        sorted(ids, scratch);
+        return packed(before, scratch, scratch);
+      }
       key = (key << bits_) | id;
+      last = id;
     }
     return key;
   }
