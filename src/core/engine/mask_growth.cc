@@ -6,23 +6,28 @@
 namespace fdp {
 namespace {
 
-constexpr Mask kNever = ~Mask{0};
-// No contribution is all ones: it lies within a component of at most
-// kTableTokens tokens.
-constexpr Mask kUnknown = ~Mask{0};
 constexpr std::uint32_t kTableTokens = 10;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
+// All ones: never a z ∩ Ri that needs a visit (it would be the whole
+// component, which is skipped), nor the contribution of a component of at
+// most kTableTokens tokens.
+template <typename Set>
+Set never() {
+  return full_set<Set>();
+}
+
 }  // namespace
 
-MaskGrowth::MaskGrowth(const MaskSets& masks)
+template <typename Set>
+MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
     : masks_(masks),
       all_(masks.tokens),
       known_(masks.tokens),
-      seen_(masks.components.size(), kNever),
+      seen_(masks.components.size(), never<Set>()),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
       tables_(masks.components.size()) {
@@ -31,34 +36,36 @@ MaskGrowth::MaskGrowth(const MaskSets& masks)
   }
 }
 
-Mask MaskGrowth::grow(Mask x, Mask y, bool stop_when_covered) {
-  Mask z = known_.close(x, stop_when_covered ? y : kNever);
-  if (stop_when_covered && (y & ~z) == 0) {
+template <typename Set>
+Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) {
+  Set z = known_.close(x, stop_when_covered ? y : never<Set>());
+  if (stop_when_covered && within(y, z)) {
     return z;
   }
-  std::fill(seen_.begin(), seen_.end(), kNever);
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
   while (pass(z, y, stop_when_covered)) {
-    if (stop_when_covered && (y & ~z) == 0) {
+    if (stop_when_covered && within(y, z)) {
       break;
     }
   }
   return z;
 }
 
-bool MaskGrowth::pass(Mask& z, Mask y, bool stop_when_covered) {
+template <typename Set>
+bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   bool grew = false;
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
-    const Mask part = masks_.components[c];
-    const Mask inside = z & part;
+    const Set& part = masks_.components[c];
+    const Set inside = z & part;
     if (inside == seen_[c] || inside == part) {
       continue;
     }
     seen_[c] = inside;
-    const Mask added = contribution(c, inside) & ~z;
-    if (added != 0) {
+    const Set added = contribution(c, inside) & ~z;
+    if (!is_empty(added)) {
       z |= added;
       grew = true;
-      if (stop_when_covered && (y & ~z) == 0) {
+      if (stop_when_covered && within(y, z)) {
         return true;
       }
     }
@@ -66,16 +73,17 @@ bool MaskGrowth::pass(Mask& z, Mask y, bool stop_when_covered) {
   return grew;
 }
 
-Mask MaskGrowth::contribution(std::size_t component, Mask inside) {
-  const Mask part = masks_.components[component];
+template <typename Set>
+Set MaskGrowthOf<Set>::contribution(std::size_t component, const Set& inside) {
+  const Set& part = masks_.components[component];
   const std::uint32_t size = masks_.component_sizes[component];
   if (size <= kTableTokens) {
-    std::vector<Mask>& table = tables_[component];
+    std::vector<Set>& table = tables_[component];
     if (table.empty()) {
-      table.assign(std::size_t{1} << size, kUnknown);
+      table.assign(std::size_t{1} << size, never<Set>());
     }
-    Mask& entry = table[packed(inside, part)];
-    if (entry == kUnknown) {
+    Set& entry = table[packed(inside, part)];
+    if (entry == never<Set>()) {
       entry = computed_contribution(component, inside);
     }
     return entry;
@@ -84,26 +92,28 @@ Mask MaskGrowth::contribution(std::size_t component, Mask inside) {
   if (const auto known = memo_.find(key); known != memo_.end()) {
     return known->second;
   }
-  const Mask added = computed_contribution(component, inside);
+  const Set added = computed_contribution(component, inside);
   if (memo_.size() < kMemoLimit) {
     memo_.emplace(key, added);
   }
   return added;
 }
 
-Mask MaskGrowth::computed_contribution(std::size_t component, Mask inside) {
+template <typename Set>
+Set MaskGrowthOf<Set>::computed_contribution(std::size_t component, const Set& inside) {
   if (!fires_inside(component, inside)) {
-    return 0;
+    return Set{};
   }
-  const Mask part = masks_.components[component];
-  const Mask added = all_.close(inside, part) & part & ~inside;
-  if (added != 0) {
+  const Set& part = masks_.components[component];
+  const Set added = all_.close(inside, part) & part & ~inside;
+  if (!is_empty(added)) {
     known_.add(inside, inside | added);
   }
   return added;
 }
 
-bool MaskGrowth::fires_inside(std::size_t component, Mask inside) {
+template <typename Set>
+bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
   std::vector<std::uint32_t>& rules = inside_rules_[component];
   if (inside_state_[component] == InsideRules::kUnsearched) {
     all_.within(masks_.components[component], rules);
@@ -117,8 +127,14 @@ bool MaskGrowth::fires_inside(std::size_t component, Mask inside) {
     return true;
   }
   return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {
-    return (all_.left(r) & ~inside) == 0 && (all_.right(r) & ~inside) != 0;
+    return within(all_.left(r), inside) && !within(all_.right(r), inside);
   });
 }
+
+template class MaskGrowthOf<Mask>;
+template class MaskGrowthOf<Bits<2>>;
+template class MaskGrowthOf<Bits<4>>;
+template class MaskGrowthOf<Bits<8>>;
+template class MaskGrowthOf<Bits<16>>;
 
 }  // namespace fdp

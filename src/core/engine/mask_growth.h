@@ -1,8 +1,10 @@
 #pragma once
 
-// MaskGrowth: the z loop of the preservation test on masks (MaskSets), for
-// stores of at most 64 tokens, with what earlier runs learnt kept for later
-// ones. It decides every dependence, preserved or lost, exactly; it records
+// MaskGrowthOf<Set>: the z loop of the preservation test on bit sets
+// (MaskSetsOf<Set>), for stores whose tokens a Set holds (MaskGrowth: at
+// most 64, one word; Bits<W> for up to 64 W), with what earlier runs learnt
+// kept for later ones. The width changes the cost of a set operation (W word
+// operations), never a result. It decides every dependence, preserved or lost, exactly; it records
 // no steps, so fdexplain's trace is taken by ZGrowth instead.
 //
 // Let G be the union of the projections of the dependences on the
@@ -42,32 +44,33 @@
 
 namespace fdp {
 
-class MaskGrowth {
+template <typename Set>
+class MaskGrowthOf {
  public:
   // `masks` must outlive this object.
-  explicit MaskGrowth(const MaskSets& masks);
+  explicit MaskGrowthOf(const MaskSetsOf<Set>& masks);
 
   // L -> R joins the known rules. Requires: L and R lie within one component
   // and R within the closure of L under all dependences.
-  void know(Mask left, Mask right) { known_.add(left, right); }
+  void know(const Set& left, const Set& right) { known_.add(left, right); }
 
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
-  Mask grow(Mask x, Mask y, bool stop_when_covered);
+  Set grow(const Set& x, const Set& y, bool stop_when_covered);
 
  private:
   // One pass over the components; returns whether z grew.
-  bool pass(Mask& z, Mask y, bool stop_when_covered);
+  bool pass(Set& z, const Set& y, bool stop_when_covered);
   // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
-  Mask contribution(std::size_t component, Mask inside);
-  Mask computed_contribution(std::size_t component, Mask inside);
-  bool fires_inside(std::size_t component, Mask inside);
+  Set contribution(std::size_t component, const Set& inside);
+  Set computed_contribution(std::size_t component, const Set& inside);
+  bool fires_inside(std::size_t component, const Set& inside);
 
-  const MaskSets& masks_;
-  MaskRules all_;
-  MaskRules known_;
-  // z ∩ Ri at Ri's last visit in this run; kNever before.
-  std::vector<Mask> seen_;
+  const MaskSetsOf<Set>& masks_;
+  MaskRulesOf<Set> all_;
+  MaskRulesOf<Set> known_;
+  // z ∩ Ri at Ri's last visit in this run; all ones before.
+  std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
   // first use, unless there are so many that a closure is cheaper.
@@ -77,18 +80,20 @@ class MaskGrowth {
 
   // Tables of contributions by m's bits at the component's positions;
   // kUnknown where not yet computed.
-  std::vector<std::vector<Mask>> tables_;
+  std::vector<std::vector<Set>> tables_;
   struct MemoKey {
-    Mask inside = 0;
+    Set inside{};
     std::uint32_t component = 0;
     bool operator==(const MemoKey&) const = default;
   };
   struct MemoHash {
     std::size_t operator()(const MemoKey& key) const {
-      return std::hash<Mask>{}(key.inside * 0x9e3779b97f4a7c15ULL ^ key.component);
+      return hash_of_set(key.inside) ^ key.component;
     }
   };
-  std::unordered_map<MemoKey, Mask, MemoHash> memo_;
+  std::unordered_map<MemoKey, Set, MemoHash> memo_;
 };
+
+using MaskGrowth = MaskGrowthOf<Mask>;
 
 }  // namespace fdp

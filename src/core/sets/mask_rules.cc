@@ -4,10 +4,12 @@
 
 namespace fdp {
 
-MaskRules::MaskRules(std::size_t tokens) : tokens_(tokens) {}
+template <typename Set>
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
 
-void MaskRules::add(Mask left, Mask right) {
-  if ((right & ~left) == 0) {
+template <typename Set>
+void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
+  if (fdp::within(right, left)) {
     return;
   }
   const std::size_t rule = left_.size();
@@ -18,19 +20,16 @@ void MaskRules::add(Mask left, Mask right) {
   right_.push_back(right);
   on_left_ |= left;
   Mask* with = &with_[rule / 64 * tokens_];
-  for (; left != 0; left &= left - 1) {
-    with[std::countr_zero(left)] |= Mask{1} << (rule % 64);
-  }
+  for_each_token(left, [&](Token t) { with[t] |= Mask{1} << (rule % 64); });
 }
 
-bool MaskRules::sweep(Mask& reached, Mask target) {
+template <typename Set>
+bool MaskRulesOf<Set>::sweep(Set& reached, const Set& target) {
   bool fired_any = false;
   for (std::size_t w = 0; w < fired_.size(); ++w) {
     const Mask* with = &with_[w * tokens_];
     Mask blocked = fired_[w];
-    for (Mask out = on_left_ & ~reached; out != 0; out &= out - 1) {
-      blocked |= with[std::countr_zero(out)];
-    }
+    for_each_token(on_left_ & ~reached, [&](Token t) { blocked |= with[t]; });
     Mask fresh = ~blocked;
     if (fresh == 0) {
       continue;
@@ -40,21 +39,21 @@ bool MaskRules::sweep(Mask& reached, Mask target) {
     for (; fresh != 0; fresh &= fresh - 1) {
       reached |= right_[w * 64 + static_cast<std::size_t>(std::countr_zero(fresh))];
     }
-    if ((target & ~reached) == 0) {
+    if (fdp::within(target, reached)) {
       return true;
     }
   }
   return fired_any;
 }
 
-void MaskRules::within(Mask set, std::vector<std::uint32_t>& rules) const {
+template <typename Set>
+void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules) const {
   const std::size_t words = (left_.size() + 63) / 64;
+  const Set out = on_left_ & ~set;
   for (std::size_t w = 0; w < words; ++w) {
     const Mask* with = &with_[w * tokens_];
     Mask blocked = 0;
-    for (Mask out = on_left_ & ~set; out != 0; out &= out - 1) {
-      blocked |= with[std::countr_zero(out)];
-    }
+    for_each_token(out, [&](Token t) { blocked |= with[t]; });
     for (Mask inside = ~blocked; inside != 0; inside &= inside - 1) {
       const std::size_t rule = w * 64 + static_cast<std::size_t>(std::countr_zero(inside));
       if (rule >= left_.size()) {
@@ -65,9 +64,10 @@ void MaskRules::within(Mask set, std::vector<std::uint32_t>& rules) const {
   }
 }
 
-Mask MaskRules::close(Mask from, Mask enough) {
-  Mask reached = from;
-  if ((enough & ~reached) == 0 || left_.empty()) {
+template <typename Set>
+Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
+  Set reached = from;
+  if (fdp::within(enough, reached) || left_.empty()) {
     return reached;
   }
   // Bits past the last rule count as fired, so they never fire.
@@ -75,9 +75,15 @@ Mask MaskRules::close(Mask from, Mask enough) {
   if (const std::size_t used = left_.size() % 64; used != 0) {
     fired_.back() = ~Mask{0} << used;
   }
-  while (sweep(reached, enough) && (enough & ~reached) != 0) {
+  while (sweep(reached, enough) && !fdp::within(enough, reached)) {
   }
   return reached;
 }
+
+template class MaskRulesOf<Mask>;
+template class MaskRulesOf<Bits<2>>;
+template class MaskRulesOf<Bits<4>>;
+template class MaskRulesOf<Bits<8>>;
+template class MaskRulesOf<Bits<16>>;
 
 }  // namespace fdp
