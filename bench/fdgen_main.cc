@@ -21,8 +21,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: fdgen design|midsize|path|path_to_end|pair_path_to_end|synthesized|split|"
-                 "wide|chain|join_path|lossy_path|join_star|lossy_star SIZE OUTPUT [SEED [ATTRIBUTES]]\n";
+    std::cerr
+        << "usage: fdgen design|midsize|path|path_to_end|pair_path_to_end|synthesized|split|"
+           "wide|chain|join_path|lossy_path|join_star|lossy_star SIZE OUTPUT [SEED [ATTRIBUTES]]\n";
     return 2;
   }
   const std::string_view kind = argv[1];

@@ -82,7 +82,6 @@
 #include <string_view>
 #include <vector>
 
-#include "reference/brute_normal_forms.h"
 #include "core/engine/preservation.h"
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
@@ -93,6 +92,7 @@
 #include "core/report/echo.h"
 #include "core/report/repaired_input.h"
 #include "core/store/dependence.h"
+#include "reference/brute_normal_forms.h"
 #include "reference/literal_chase.h"
 #include "reference/literal_check.h"
 

@@ -6,9 +6,6 @@
 #include <numeric>
 #include <vector>
 
-#include "core/sets/mask_sets.h"
-#include "core/sets/token_closure.h"
-#include "core/sets/token_sets.h"
 #include "core/normal/covered_part.h"
 #include "core/normal/key_search.h"
 #include "core/normal/part_closure.h"
@@ -16,6 +13,9 @@
 #include "core/normal/set_closure.h"
 #include "core/normal/wide_part.h"
 #include "core/normal/work_budget.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/token_closure.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 namespace {
