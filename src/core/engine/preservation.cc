@@ -31,6 +31,13 @@ constexpr std::size_t kMostWideWords = 2;
 // faster on the token lists and their cover, the mined sets of 100 names
 // (8,000 to 31,000) on the bit sets.
 constexpr std::size_t kMostSweepWords = std::size_t{1} << 16;
+// Step 4 is tried only while a token lies on at most this many left sides
+// on average. A closure looks at every rule of each token it takes, so past
+// that each costs about as much as a group of the cover, and the cover has
+// fewer groups than there are dependences: a large design of 120 names and
+// 200,000 dependences (thousands a token) spent a fifth more on step 4 than
+// on the whole cover; the chains step 4 is for have one or two.
+constexpr std::size_t kMostRulesPerToken = 64;
 
 }  // namespace
 
@@ -104,6 +111,9 @@ bool Preservation::rest_preserved_by_masks() {
 }
 
 bool Preservation::rest_preserved_by_known() {
+  if (!known_closures_short()) {
+    return false;
+  }
   // A budget of rules looked at, as many as the dependences' names: where
   // the closures reach far (a design whose rules span it), the cover's
   // groups are cheaper, and this gives way to them.
@@ -123,6 +133,14 @@ bool Preservation::rest_preserved_by_known() {
     budget -= known_->scanned();
   }
   return true;
+}
+
+bool Preservation::known_closures_short() const {
+  std::size_t on_left = 0;
+  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+    on_left += tokens_.left(i).size();
+  }
+  return on_left <= kMostRulesPerToken * (tokens_.token_count() + 1);
 }
 
 TokenClosure& Preservation::known() {

@@ -31,7 +31,9 @@
 //    takes the dependences from the last back, so that in a chain where each
 //    follows through the ones after it, each takes a step or two; it stops
 //    at the first this does not decide, or once its closures have looked at
-//    as many rules as the dependences have names.
+//    as many rules as the dependences have names. It is skipped when a token
+//    lies on more than 64 left sides on average: each closure then looks at
+//    about as many rules as a group of the cover costs.
 // 5. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
 //    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
@@ -142,6 +144,7 @@ class Preservation {
   bool in_one_component(std::size_t i);
   bool rest_preserved_by_masks();
   bool rest_preserved_by_known();
+  [[nodiscard]] bool known_closures_short() const;
   bool rest_preserved_by_cover();
   TokenClosure& known();
   void learn(std::size_t i);
