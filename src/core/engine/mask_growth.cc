@@ -27,6 +27,7 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
     : masks_(masks),
       all_(masks.tokens),
       known_(masks.tokens),
+      lanes_(known_, masks.tokens),
       seen_(masks.components.size(), never<Set>()),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),

@@ -26,7 +26,8 @@
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
 //   indexed by m for components of up to 10 tokens, else in a bounded map.
 //
-// Cost of `grow`: one closure under the known rules (MaskRules), then per
+// Cost of `known_covers`: that of LaneClosure::reached_goals over the known
+// rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
 // pass one word test per component, plus per visited component a memo
 // lookup; a (component, m) first seen costs a test of the dependences inside
 // the component and, only when one adds something, a closure under all
@@ -36,9 +37,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "core/sets/lane_closure.h"
 #include "core/sets/mask_rules.h"
 #include "core/sets/mask_sets.h"
 
@@ -53,6 +56,14 @@ class MaskGrowthOf {
   // L -> R joins the known rules. Requires: L and R lie within one component
   // and R within the closure of L under all dependences.
   void know(const Set& left, const Set& right) { known_.add(left, right); }
+
+  // Of up to 64 dependences X -> Y, given as x[k] and y[k], the bits k of
+  // those whose Y lies within the closure of X under the known rules, as far
+  // as `most_sweeps` sweeps of 64 closures at once find it (LaneClosure):
+  // each of them is preserved. The others are left to `grow`.
+  Mask known_covers(std::span<const Set> x, std::span<const Set> y, std::size_t most_sweeps) {
+    return lanes_.reached_goals(x, y, most_sweeps);
+  }
 
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
@@ -69,6 +80,7 @@ class MaskGrowthOf {
   const MaskSetsOf<Set>& masks_;
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
+  LaneClosure<Set> lanes_;
   // z ∩ Ri at Ri's last visit in this run; all ones before.
   std::vector<Set> seen_;
 

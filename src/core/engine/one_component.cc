@@ -73,7 +73,7 @@ bool OneComponent::holds_by_token_masks(std::size_t i) const {
       fewest = holders.size() < fewest.size() ? holders : fewest;
     }
   }
-  return std::any_of(fewest.begin(), fewest.end(), [&](std::uint32_t c) { return within_(i, c); });
+  return within_(i, fewest);
 }
 
 bool OneComponent::holds_by_count(std::size_t i) {

@@ -18,6 +18,7 @@
 // The masks take 4 bytes a token (8 past 32 components), built in
 // O(component names).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,15 +31,18 @@
 
 namespace fdp {
 
-// Whether X ∪ Y of dependence i lies within component c; empty when the
-// store has no bit sets.
-using WithinComponent = std::function<bool(std::size_t i, std::uint32_t c)>;
+// Whether X ∪ Y of dependence i lies within one of the components
+// `candidates`; empty when the store has no bit sets.
+using WithinComponent =
+    std::function<bool(std::size_t i, std::span<const std::uint32_t> candidates)>;
 
 // The test of WithinComponent on the bit sets `sets`, which must outlive it.
 template <typename Set>
 WithinComponent within_by_sets(const MaskSetsOf<Set>& sets) {
-  return [&sets](std::size_t i, std::uint32_t c) {
-    return within(sets.left[i] | sets.right[i], sets.components[c]);
+  return [&sets](std::size_t i, std::span<const std::uint32_t> candidates) {
+    const Set both = sets.left[i] | sets.right[i];
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](std::uint32_t c) { return within(both, sets.components[c]); });
   };
 }
 

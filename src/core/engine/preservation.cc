@@ -19,12 +19,13 @@ Preservation::Preservation(const Dependence& store, bool bit_masks)
 
 namespace {
 
-// The widest bit sets the pipeline takes. A closure's sweep costs a word
-// operation per token outside the set and per 64 rules, so past a few
-// hundred tokens the token lists' closure, which pays only for the rules it
-// touches, is faster: measured on the mined shapes, 4 times faster than the
-// token lists at 100 attributes (2 words), twice as slow at 300 (8 words).
-constexpr std::size_t kMostWideWords = 2;
+// The widest bit sets the pipeline takes: 8 words, 512 tokens. With the
+// known rules closed 64 dependences at once and the rules inside a component
+// found through an index, the mined shapes over 300 attributes (5 words) run
+// about three times faster on them than on the token lists; past 512 the
+// sweeps of a closure, a word per token outside the set and per 64 rules,
+// cost more than the token lists' closure, which pays only for the rules it
+// touches.
 // Past one word, the bit sets are taken only while a sweep over all the
 // dependences, a word per token and per 64 rules, stays this small: a large
 // design of 120 names and 200,000 dependences (375,000 words a sweep) is
@@ -38,6 +39,10 @@ constexpr std::size_t kMostSweepWords = std::size_t{1} << 16;
 // 200,000 dependences (thousands a token) spent a fifth more on step 4 than
 // on the whole cover; the chains step 4 is for have one or two.
 constexpr std::size_t kMostRulesPerToken = 64;
+// The sweeps of the known rules that a batch of 64 dependences takes at
+// once before the z loop takes the ones left: chains that run against the
+// order of the rules need more, and the z loop finds them too.
+constexpr std::size_t kMostLaneSweeps = 8;
 
 }  // namespace
 
@@ -58,8 +63,10 @@ Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bo
     take(Mask{});
   } else if (words <= 2) {
     take(Bits<2>{});
-  } else if (words <= kMostWideWords) {
-    take(Bits<kMostWideWords>{});
+  } else if (words <= 4) {
+    take(Bits<4>{});
+  } else if (words <= 8) {
+    take(Bits<8>{});
   }
   return engines;
 }
@@ -95,19 +102,41 @@ bool Preservation::rest_preserved_by_masks() {
         if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
           return false;
         } else {
-          auto& growth = mask_growth(engine);
-          for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
-            if (!in_one_component(i)) {
-              const auto& y = engine.sets.right[i];
-              if (!within(y, growth.grow(engine.sets.left[i], y, /*stop_when_covered=*/true))) {
-                return false;
-              }
-            }
-          }
-          return true;
+          return rest_preserved_by_sets(engine);
         }
       },
       bits_);
+}
+
+template <typename Set>
+bool Preservation::rest_preserved_by_sets(BitEngine<Set>& engine) {
+  auto& growth = mask_growth(engine);
+  const MaskSetsOf<Set>& sets = engine.sets;
+  std::vector<std::uint32_t> batch;
+  std::vector<Set> x;
+  std::vector<Set> y;
+  // In batches of 64: first their closures under the known rules at once,
+  // then the z loop for those it leaves.
+  for (std::size_t next = 0; next < tokens_.dependence_count();) {
+    batch.clear();
+    x.clear();
+    y.clear();
+    for (; next < tokens_.dependence_count() && batch.size() < 64; ++next) {
+      if (!in_one_component(next)) {
+        batch.push_back(static_cast<std::uint32_t>(next));
+        x.push_back(sets.left[next]);
+        y.push_back(sets.right[next]);
+      }
+    }
+    const Mask covered = growth.known_covers(x, y, kMostLaneSweeps);
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      if ((covered >> k & 1U) == 0 &&
+          !within(y[k], growth.grow(x[k], y[k], /*stop_when_covered=*/true))) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool Preservation::rest_preserved_by_known() {

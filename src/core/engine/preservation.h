@@ -18,9 +18,11 @@
 // 3. With at most 64 tokens, as real schemas have: MaskGrowth, the z loop on
 //    bit masks, which first closes X under the rules known to hold in the
 //    union of the projections (the dependences of step 2 and every step it
-//    took before) and decides most dependences with that one closure. With
-//    up to 128 tokens, the same loop on bit sets of 2 words
-//    (MaskGrowthOf<Bits<2>>), while their memory stays proportional to the
+//    took before) and decides most dependences with that one closure.
+//    `all_preserved` takes those closures 64 dependences at once
+//    (MaskGrowthOf::known_covers) and runs the z loop only for the ones they
+//    leave. With up to 512 tokens, the same on bit sets of 2, 4 or 8 words
+//    (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the
 //    lists' (wide_sets_fit) and a sweep over all dependences stays small
 //    (tokens x dependences / 64 at most 65,536 words); past that the sweeps
 //    of its closures cost more than steps 4 and 5.
@@ -48,8 +50,9 @@
 //
 // Cost: building is O(total names) for the token sets, plus the bit sets of
 // step 3 (W words a list); everything else is built on first use.
-// `all_preserved` costs one OneComponent test per dependence, then one
-// MaskGrowth run per dependence left (usually a single closure), or else one
+// `all_preserved` costs one OneComponent test per dependence, then one lane
+// closure per 64 dependences left and a MaskGrowth run for each it leaves
+// undecided, or else one
 // closure of step 4 per dependence left, each stopping once it holds Y, up to
 // the first it does not decide, then the cover (one closure per distinct left
 // side) and one ZGrowth run per group of K with a member left. `decide` costs
@@ -128,7 +131,8 @@ class Preservation {
     MaskSetsOf<Set> sets;
     std::unique_ptr<MaskGrowthOf<Set>> growth;
   };
-  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>>;
+  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>,
+                                  BitEngine<Bits<4>>, BitEngine<Bits<8>>>;
   static BitEngines bit_engine_of(const TokenSets& tokens, bool bit_masks);
   [[nodiscard]] bool has_bit_sets() const { return !std::holds_alternative<std::monostate>(bits_); }
   WithinComponent within_component();
@@ -143,6 +147,8 @@ class Preservation {
 
   bool in_one_component(std::size_t i);
   bool rest_preserved_by_masks();
+  template <typename Set>
+  bool rest_preserved_by_sets(BitEngine<Set>& engine);
   bool rest_preserved_by_known();
   [[nodiscard]] bool known_closures_short() const;
   bool rest_preserved_by_cover();

@@ -1,11 +1,13 @@
 #include "core/sets/mask_rules.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace fdp {
 
 template <typename Set>
-MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), by_key_(tokens) {}
 
 template <typename Set>
 void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
@@ -20,7 +22,23 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
   right_.push_back(right);
   on_left_ |= left;
   Mask* with = &with_[rule / 64 * tokens_];
-  for_each_token(left, [&](Token t) { with[t] |= Mask{1} << (rule % 64); });
+  const std::size_t begin = left_tokens_.size();
+  for_each_token(left, [&](Token t) {
+    with[t] |= Mask{1} << (rule % 64);
+    left_tokens_.push_back(t);
+  });
+  left_starts_.push_back(static_cast<std::uint32_t>(left_tokens_.size()));
+  if (left_tokens_.size() == begin) {
+    no_left_.push_back(static_cast<std::uint32_t>(rule));
+    return;
+  }
+  // Filed under the token of its left side with the fewest rules so far,
+  // so that no token's list grows long when many left sides share a token.
+  Token key = left_tokens_[begin];
+  for (std::size_t k = begin + 1; k < left_tokens_.size(); ++k) {
+    key = by_key_[left_tokens_[k]].size() < by_key_[key].size() ? left_tokens_[k] : key;
+  }
+  by_key_[key].push_back(static_cast<std::uint32_t>(rule));
 }
 
 template <typename Set>
@@ -48,20 +66,18 @@ bool MaskRulesOf<Set>::sweep(Set& reached, const Set& target) {
 
 template <typename Set>
 void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules) const {
-  const std::size_t words = (left_.size() + 63) / 64;
-  const Set out = on_left_ & ~set;
-  for (std::size_t w = 0; w < words; ++w) {
-    const Mask* with = &with_[w * tokens_];
-    Mask blocked = 0;
-    for_each_token(out, [&](Token t) { blocked |= with[t]; });
-    for (Mask inside = ~blocked; inside != 0; inside &= inside - 1) {
-      const std::size_t rule = w * 64 + static_cast<std::size_t>(std::countr_zero(inside));
-      if (rule >= left_.size()) {
-        break;
+  const std::size_t begin = rules.size();
+  rules.insert(rules.end(), no_left_.begin(), no_left_.end());
+  for_each_token(set, [&](Token t) {
+    for (const std::uint32_t rule : by_key_[t]) {
+      const auto* const end = left_tokens_.data() + left_starts_[rule + 1];
+      if (std::all_of(left_tokens_.data() + left_starts_[rule], end,
+                      [&](Token u) { return holds(set, u); })) {
+        rules.push_back(rule);
       }
-      rules.push_back(static_cast<std::uint32_t>(rule));
     }
-  }
+  });
+  std::sort(rules.begin() + static_cast<std::ptrdiff_t>(begin), rules.end());
 }
 
 template <typename Set>

@@ -18,8 +18,8 @@
 // a sweep that finds the target reached stops at once. Few sweeps are needed
 // when rules are added roughly in the order they are used, since one sweep
 // fires whole chains that run in that order. `add` costs O(|L|) amortised.
-// Memory: two sets a rule plus one word per token per 64 rules; a set
-// operation costs a word operation per word of the Set.
+// Memory: two sets, the left side's tokens and two numbers a rule plus one word per token per 64
+// rules; a set operation costs a word operation per word of the Set.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +48,11 @@ class MaskRulesOf {
   [[nodiscard]] const Set& left(std::size_t rule) const { return left_[rule]; }
   [[nodiscard]] const Set& right(std::size_t rule) const { return right_[rule]; }
 
-  // Appends to `rules` the rules whose left side lies within `set`.
-  // Costs one sweep's worth of word operations.
+  // Appends to `rules` the rules whose left side lies within `set`, in the
+  // order they were added. Costs one test per rule whose left side's
+  // key token (one of its left side's, the one with the fewest rules when
+  // it was added) lies in `set`, a bit test per token of its left side,
+  // plus sorting what it appends.
   void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
  private:
@@ -62,6 +65,14 @@ class MaskRulesOf {
   std::vector<Set> right_;
   // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its left.
   std::vector<Mask> with_;
+  // The tokens of each left side: rule r's are left_tokens_[left_starts_[r]]
+  // up to left_starts_[r + 1].
+  std::vector<Token> left_tokens_;
+  std::vector<std::uint32_t> left_starts_{0};
+  // Each rule filed under one token of its left side, and the rules whose
+  // left side is empty: what `within` looks at.
+  std::vector<std::vector<std::uint32_t>> by_key_;
+  std::vector<std::uint32_t> no_left_;
   // The tokens that some left side holds: only they can block a rule.
   Set on_left_{};
   // Scratch for close: the rules fired so far, a bit per rule.
