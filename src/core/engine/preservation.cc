@@ -110,33 +110,41 @@ bool Preservation::rest_preserved_by_masks() {
 
 template <typename Set>
 bool Preservation::rest_preserved_by_sets(BitEngine<Set>& engine) {
-  auto& growth = mask_growth(engine);
-  const MaskSetsOf<Set>& sets = engine.sets;
-  std::vector<std::uint32_t> batch;
-  std::vector<Set> x;
-  std::vector<Set> y;
-  // In batches of 64: first their closures under the known rules at once,
-  // then the z loop for those it leaves.
-  for (std::size_t next = 0; next < tokens_.dependence_count();) {
-    batch.clear();
-    x.clear();
-    y.clear();
-    for (; next < tokens_.dependence_count() && batch.size() < 64; ++next) {
-      if (!in_one_component(next)) {
-        batch.push_back(static_cast<std::uint32_t>(next));
-        x.push_back(sets.left[next]);
-        y.push_back(sets.right[next]);
-      }
+  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+    if (in_one_component(i) || covered_by_known(engine, i)) {
+      continue;
     }
-    const Mask covered = growth.known_covers(x, y, kMostLaneSweeps);
-    for (std::size_t k = 0; k < batch.size(); ++k) {
-      if ((covered >> k & 1U) == 0 &&
-          !within(y[k], growth.grow(x[k], y[k], /*stop_when_covered=*/true))) {
-        return false;
-      }
+    const Set& y = engine.sets.right[i];
+    if (!within(y, mask_growth(engine).grow(engine.sets.left[i], y, /*stop_when_covered=*/true))) {
+      return false;
     }
   }
   return true;
+}
+
+template <typename Set>
+bool Preservation::covered_by_known(BitEngine<Set>& engine, std::size_t i) {
+  if (known_cover_.empty()) {
+    known_cover_.assign(tokens_.dependence_count(), 0);
+  }
+  if (known_cover_[i] == 0) {
+    // Dependence i and the next ones not yet tried, 64 closures at once.
+    std::vector<std::uint32_t> batch;
+    std::vector<Set> x;
+    std::vector<Set> y;
+    for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < 64; ++j) {
+      if (known_cover_[j] == 0 && !in_one_component(j)) {
+        batch.push_back(static_cast<std::uint32_t>(j));
+        x.push_back(engine.sets.left[j]);
+        y.push_back(engine.sets.right[j]);
+      }
+    }
+    const Mask covered = mask_growth(engine).known_covers(x, y, kMostLaneSweeps);
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      known_cover_[batch[k]] = (covered >> k & 1U) != 0 ? 1 : 2;
+    }
+  }
+  return known_cover_[i] == 1;
 }
 
 bool Preservation::rest_preserved_by_known() {
@@ -164,12 +172,15 @@ bool Preservation::rest_preserved_by_known() {
   return true;
 }
 
-bool Preservation::known_closures_short() const {
-  std::size_t on_left = 0;
-  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
-    on_left += tokens_.left(i).size();
+bool Preservation::known_closures_short() {
+  if (!short_closures_) {
+    std::size_t on_left = 0;
+    for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+      on_left += tokens_.left(i).size();
+    }
+    short_closures_ = on_left <= kMostRulesPerToken * (tokens_.token_count() + 1);
   }
-  return on_left <= kMostRulesPerToken * (tokens_.token_count() + 1);
+  return *short_closures_;
 }
 
 TokenClosure& Preservation::known() {
@@ -272,6 +283,11 @@ Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop) {
 
 template <typename Set>
 Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop) {
+  if (!full && !in_one_component(i) && covered_by_known(engine, i)) {
+    Outcome outcome;
+    outcome.preserved = true;
+    return outcome;
+  }
   const Set& y = engine.sets.right[i];
   const Set z = mask_growth(engine).grow(engine.sets.left[i], y, stop == Stop::kWhenCovered);
   Outcome outcome;
@@ -288,7 +304,8 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
 Outcome Preservation::decide_by_tokens(std::size_t i, bool full, Stop stop,
                                        std::vector<Growth>* trace) {
   Outcome outcome;
-  if (!full && preserved_by_known(i)) {
+  const bool short_closures = known_closures_short();
+  if (!full && short_closures && preserved_by_known(i)) {
     outcome.preserved = true;
     return outcome;
   }
@@ -296,7 +313,7 @@ Outcome Preservation::decide_by_tokens(std::size_t i, bool full, Stop stop,
   steps_.clear();
   outcome.preserved = growth.grow(tokens_.left(i), tokens_.right(i), stop == Stop::kWhenCovered,
                                   trace != nullptr ? &steps_ : nullptr);
-  if (outcome.preserved) {
+  if (outcome.preserved && short_closures) {
     known();
     learn(i);
   }

@@ -19,13 +19,12 @@
 //    bit masks, which first closes X under the rules known to hold in the
 //    union of the projections (the dependences of step 2 and every step it
 //    took before) and decides most dependences with that one closure.
-//    `all_preserved` takes those closures 64 dependences at once
-//    (MaskGrowthOf::known_covers) and runs the z loop only for the ones they
-//    leave. With up to 512 tokens, the same on bit sets of 2, 4 or 8 words
-//    (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the
-//    lists' (wide_sets_fit) and a sweep over all dependences stays small
-//    (tokens x dependences / 64 at most 65,536 words); past that the sweeps
-//    of its closures cost more than steps 4 and 5.
+//    `all_preserved`, and `decide` when no z is asked for, take those
+//    closures 64 dependences at once (MaskGrowthOf::known_covers) and run
+//    the z loop only for the ones they leave. With up to 512 tokens, the same on bit sets of 2, 4
+//    or 8 words (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the lists'
+//    (wide_sets_fit) and a sweep over all dependences stays small (tokens x dependences / 64 at
+//    most 65,536 words); past that the sweeps of its closures cost more than steps 4 and 5.
 // 4. Otherwise, on token lists: first the closure of X under rules known to
 //    hold in the union G of the projections, or to follow from it (the
 //    dependences of step 2 and every dependence found preserved; it lies
@@ -33,7 +32,8 @@
 //    takes the dependences from the last back, so that in a chain where each
 //    follows through the ones after it, each takes a step or two; it stops
 //    at the first this does not decide, or once its closures have looked at
-//    as many rules as the dependences have names. It is skipped when a token
+//    as many rules as the dependences have names. It is skipped (also by
+//    `decide`) when a token
 //    lies on more than 64 left sides on average: each closure then looks at
 //    about as many rules as a group of the cover costs.
 // 5. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
@@ -149,8 +149,13 @@ class Preservation {
   bool rest_preserved_by_masks();
   template <typename Set>
   bool rest_preserved_by_sets(BitEngine<Set>& engine);
+  // Whether Y of dependence i (in no one component) lies within the closure
+  // of X under step 3's known rules, found for it and the next 63 not yet
+  // tried at once, then remembered.
+  template <typename Set>
+  bool covered_by_known(BitEngine<Set>& engine, std::size_t i);
   bool rest_preserved_by_known();
-  [[nodiscard]] bool known_closures_short() const;
+  bool known_closures_short();
   bool rest_preserved_by_cover();
   TokenClosure& known();
   void learn(std::size_t i);
@@ -174,10 +179,13 @@ class Preservation {
   OneComponent one_component_;
   // Step 2's answer for each dependence, once asked: 0 unknown, 1 yes, 2 no.
   std::vector<std::uint8_t> in_one_;
+  // covered_by_known's answer for each dependence: 0 untried, 1 yes, 2 no.
+  std::vector<std::uint8_t> known_cover_;
   std::unique_ptr<TokenEngine> token_engine_;
   // Step 4's rules, and whether each dependence has joined them.
   std::unique_ptr<TokenClosure> known_;
   std::vector<std::uint8_t> learnt_;
+  std::optional<bool> short_closures_;
   std::optional<bool> verdict_;
 
   // Scratch for decide.
