@@ -53,6 +53,40 @@ Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) 
 }
 
 template <typename Set>
+Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_covered,
+                                   std::vector<Step>& steps) {
+  Set z = x;
+  if (stop_when_covered && within(y, z)) {
+    return z;
+  }
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  for (std::size_t pass = 1;; ++pass) {
+    bool grew = false;
+    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+      const Set& part = masks_.components[c];
+      const Set inside = z & part;
+      if (inside == seen_[c] || inside == part) {
+        continue;
+      }
+      seen_[c] = inside;
+      const Set added = contribution(c, inside) & ~z;
+      if (is_empty(added)) {
+        continue;
+      }
+      z |= added;
+      grew = true;
+      steps.push_back({pass, c, added});
+      if (stop_when_covered && within(y, z)) {
+        return z;
+      }
+    }
+    if (!grew) {
+      return z;
+    }
+  }
+}
+
+template <typename Set>
 bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   bool grew = false;
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {

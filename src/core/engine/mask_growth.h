@@ -4,8 +4,9 @@
 // (MaskSetsOf<Set>), for stores whose tokens a Set holds (MaskGrowth: at
 // most 64, one word; Bits<W> for up to 64 W), with what earlier runs learnt
 // kept for later ones. The width changes the cost of a set operation (W word
-// operations), never a result. It decides every dependence, preserved or lost, exactly; it records
-// no steps, so fdexplain's trace is taken by ZGrowth instead.
+// operations), never a result. It decides every dependence, preserved or
+// lost, exactly; `grow_traced` runs the literal loop's own steps, for
+// fdexplain's trace.
 //
 // Let G be the union of the projections of the dependences on the
 // components. The literal loop grows z from X by closure(z ∩ Ri) ∩ Ri until
@@ -68,6 +69,22 @@ class MaskGrowthOf {
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
   Set grow(const Set& x, const Set& y, bool stop_when_covered);
+
+  // A step of the literal loop that added something: in pass `pass` (from
+  // 1), component `component` added `added`.
+  struct Step {
+    std::size_t pass = 0;
+    std::size_t component = 0;
+    Set added{};
+  };
+  // The z loop from x itself (no known rules first), in the literal loop's
+  // order, appending to `steps` every step that adds something: a component
+  // is skipped only when z ∩ Ri is what it was at its last step, which then
+  // added all it could. With `stop_when_covered` it stops right after the
+  // step with which y first lies within z (at once, with no step, when it
+  // lies within x); else at the fixpoint. The steps, the pass numbers and z
+  // are the literal loop's.
+  Set grow_traced(const Set& x, const Set& y, bool stop_when_covered, std::vector<Step>& steps);
 
  private:
   // One pass over the components; returns whether z grew.

@@ -263,33 +263,45 @@ Outcome Preservation::decide(std::size_t i, std::vector<Growth>* trace, Stop sto
     outcome.preserved = true;
     return outcome;
   }
-  if (has_bit_sets() && trace == nullptr) {
-    return decide_by_masks(i, full, stop);
+  if (has_bit_sets()) {
+    return decide_by_masks(i, full, stop, trace);
   }
   return decide_by_tokens(i, full, stop, trace);
 }
 
-Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop) {
+Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop,
+                                      std::vector<Growth>* trace) {
   return std::visit(
       [&](auto& engine) {
         if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
           return Outcome{};
         } else {
-          return decide_by_sets(engine, i, full, stop);
+          return decide_by_sets(engine, i, full, stop, trace);
         }
       },
       bits_);
 }
 
 template <typename Set>
-Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop) {
+Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop,
+                                     std::vector<Growth>* trace) {
   if (!full && !in_one_component(i) && covered_by_known(engine, i)) {
     Outcome outcome;
     outcome.preserved = true;
     return outcome;
   }
   const Set& y = engine.sets.right[i];
-  const Set z = mask_growth(engine).grow(engine.sets.left[i], y, stop == Stop::kWhenCovered);
+  const bool stop_when_covered = stop == Stop::kWhenCovered;
+  Set z{};
+  if (trace != nullptr) {
+    std::vector<typename MaskGrowthOf<Set>::Step> steps;
+    z = mask_growth(engine).grow_traced(engine.sets.left[i], y, stop_when_covered, steps);
+    for (const auto& step : steps) {
+      trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
+    }
+  } else {
+    z = mask_growth(engine).grow(engine.sets.left[i], y, stop_when_covered);
+  }
   Outcome outcome;
   outcome.preserved = within(y, z);
   if (full || !outcome.preserved) {

@@ -36,7 +36,9 @@
 //    `decide`) when a token
 //    lies on more than 64 left sides on average: each closure then looks at
 //    about as many rules as a group of the cover costs.
-// 5. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
+//    When the steps are asked for, the literal loop's steps on the same bit
+//    sets (MaskGrowthOf::grow_traced), with no known rules first.
+// 5. Otherwise, and for the steps on a store without bit sets: ZGrowth, the z loop on
 //    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
 //    only the members of K's groups that steps 2 and 4 leave, one z loop per
@@ -163,9 +165,10 @@ class Preservation {
   template <typename Set>
   MaskGrowthOf<Set>& mask_growth(BitEngine<Set>& engine);
   TokenEngine& token_engine();
-  Outcome decide_by_masks(std::size_t i, bool full, Stop stop);
+  Outcome decide_by_masks(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
   template <typename Set>
-  Outcome decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop);
+  Outcome decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop,
+                         std::vector<Growth>* trace);
   Outcome decide_by_tokens(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
   std::vector<NameId> sorted_names(std::span<const Token> tokens);
   template <typename Set>
