@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 namespace fdp {
 namespace {
@@ -59,10 +60,36 @@ Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_co
   if (stop_when_covered && within(y, z)) {
     return z;
   }
+  prepare_holders();
   std::fill(seen_.begin(), seen_.end(), never<Set>());
-  for (std::size_t pass = 1;; ++pass) {
-    bool grew = false;
-    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+  // Only the components that hold a token of z can add anything (the
+  // closure of the empty set is empty, or every component is taken), and
+  // after their step only those that then gained a token from another.
+  // What an earlier run that stopped early left queued.
+  for (const auto* queue : {&now_, &later_}) {
+    for (const std::uint32_t c : *queue) {
+      queued_[c] = 0;
+    }
+  }
+  now_.clear();
+  later_.clear();
+  if (empty_closes_empty_) {
+    for_each_token(x, [&](Token t) {
+      for (const std::uint32_t c : holders_[t]) {
+        queue_for(c, 0, true);
+      }
+    });
+  } else {
+    for (std::uint32_t c = 0; c < masks_.components.size(); ++c) {
+      queue_for(c, 0, true);
+    }
+  }
+  for (std::size_t pass = 1; !now_.empty(); ++pass) {
+    while (!now_.empty()) {
+      std::pop_heap(now_.begin(), now_.end(), std::greater<>());
+      const std::uint32_t c = now_.back();
+      now_.pop_back();
+      queued_[c] = 0;
       const Set& part = masks_.components[c];
       const Set inside = z & part;
       if (inside == seen_[c] || inside == part) {
@@ -74,16 +101,55 @@ Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_co
         continue;
       }
       z |= added;
-      grew = true;
       steps.push_back({pass, c, added});
       if (stop_when_covered && within(y, z)) {
         return z;
       }
+      // Its own additions lie within closure(z ∩ Ri): it need not come again.
+      for_each_token(added, [&](Token t) {
+        for (const std::uint32_t other : holders_[t]) {
+          if (other != c) {
+            queue_for(other, c, false);
+          }
+        }
+      });
     }
-    if (!grew) {
-      return z;
+    for (const std::uint32_t c : later_) {
+      if (queued_[c] == 2) {
+        queue_for(c, 0, true);
+      }
     }
+    later_.clear();
   }
+  return z;
+}
+
+template <typename Set>
+void MaskGrowthOf<Set>::queue_for(std::uint32_t component, std::uint32_t current, bool now) {
+  if (now || component > current) {
+    if (queued_[component] != 1) {
+      queued_[component] = 1;
+      now_.push_back(component);
+      std::push_heap(now_.begin(), now_.end(), std::greater<>());
+    }
+  } else if (queued_[component] == 0) {
+    queued_[component] = 2;
+    later_.push_back(component);
+  }
+}
+
+template <typename Set>
+void MaskGrowthOf<Set>::prepare_holders() {
+  if (!holders_.empty() || masks_.tokens == 0) {
+    return;
+  }
+  holders_.resize(masks_.tokens);
+  for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+    for_each_token(masks_.components[c],
+                   [&](Token t) { holders_[t].push_back(static_cast<std::uint32_t>(c)); });
+  }
+  queued_.assign(masks_.components.size(), 0);
+  empty_closes_empty_ = is_empty(all_.close(Set{}));
 }
 
 template <typename Set>

@@ -52,7 +52,15 @@ struct Bits {
     }
     return a;
   }
-  bool operator==(const Bits&) const = default;
+  // A loop of word compares, which the compiler keeps inline (the
+  // defaulted one calls memcmp, a call per compare in the z loop).
+  bool operator==(const Bits& other) const {
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k < W; ++k) {
+      differ |= words[k] ^ other.words[k];
+    }
+    return differ == 0;
+  }
 };
 
 // The largest store a wide set holds, in tokens; larger ones go to the
