@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 namespace fdp {
 namespace {
@@ -62,79 +61,61 @@ Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_co
   }
   prepare_holders();
   std::fill(seen_.begin(), seen_.end(), never<Set>());
+  std::fill(now_.begin(), now_.end(), 0);
+  std::fill(later_.begin(), later_.end(), 0);
   // Only the components that hold a token of z can add anything (the
   // closure of the empty set is empty, or every component is taken), and
   // after their step only those that then gained a token from another.
-  // What an earlier run that stopped early left queued.
-  for (const auto* queue : {&now_, &later_}) {
-    for (const std::uint32_t c : *queue) {
-      queued_[c] = 0;
-    }
-  }
-  now_.clear();
-  later_.clear();
   if (empty_closes_empty_) {
     for_each_token(x, [&](Token t) {
       for (const std::uint32_t c : holders_[t]) {
-        queue_for(c, 0, true);
+        now_[c / 64] |= Mask{1} << (c % 64);
       }
     });
   } else {
-    for (std::uint32_t c = 0; c < masks_.components.size(); ++c) {
-      queue_for(c, 0, true);
+    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+      now_[c / 64] |= Mask{1} << (c % 64);
     }
   }
-  for (std::size_t pass = 1; !now_.empty(); ++pass) {
-    while (!now_.empty()) {
-      std::pop_heap(now_.begin(), now_.end(), std::greater<>());
-      const std::uint32_t c = now_.back();
-      now_.pop_back();
-      queued_[c] = 0;
-      const Set& part = masks_.components[c];
-      const Set inside = z & part;
-      if (inside == seen_[c] || inside == part) {
-        continue;
-      }
-      seen_[c] = inside;
-      const Set added = contribution(c, inside) & ~z;
-      if (is_empty(added)) {
-        continue;
-      }
-      z |= added;
-      steps.push_back({pass, c, added});
-      if (stop_when_covered && within(y, z)) {
-        return z;
-      }
-      // Its own additions lie within closure(z ∩ Ri): it need not come again.
-      for_each_token(added, [&](Token t) {
-        for (const std::uint32_t other : holders_[t]) {
-          if (other != c) {
-            queue_for(other, c, false);
-          }
+  for (std::size_t pass = 1;; ++pass) {
+    bool any = false;
+    for (std::size_t w = 0; w < now_.size(); ++w) {
+      while (now_[w] != 0) {
+        any = true;
+        const auto c = static_cast<std::uint32_t>(
+            64 * w + static_cast<std::size_t>(std::countr_zero(now_[w])));
+        now_[w] &= now_[w] - 1;
+        const Set& part = masks_.components[c];
+        const Set inside = z & part;
+        if (inside == seen_[c] || inside == part) {
+          continue;
         }
-      });
-    }
-    for (const std::uint32_t c : later_) {
-      if (queued_[c] == 2) {
-        queue_for(c, 0, true);
+        seen_[c] = inside;
+        const Set added = contribution(c, inside) & ~z;
+        if (is_empty(added)) {
+          continue;
+        }
+        z |= added;
+        steps.push_back({pass, c, added});
+        if (stop_when_covered && within(y, z)) {
+          return z;
+        }
+        // Those after it take their step in this pass, those before it in
+        // the next; its own additions lie within closure(z ∩ Ri), so it
+        // need not come again.
+        for_each_token(added, [&](Token t) {
+          for (const std::uint32_t other : holders_[t]) {
+            std::vector<Mask>& queue = other > c ? now_ : later_;
+            queue[other / 64] |= other != c ? Mask{1} << (other % 64) : 0;
+          }
+        });
       }
     }
-    later_.clear();
-  }
-  return z;
-}
-
-template <typename Set>
-void MaskGrowthOf<Set>::queue_for(std::uint32_t component, std::uint32_t current, bool now) {
-  if (now || component > current) {
-    if (queued_[component] != 1) {
-      queued_[component] = 1;
-      now_.push_back(component);
-      std::push_heap(now_.begin(), now_.end(), std::greater<>());
+    if (!any) {
+      return z;
     }
-  } else if (queued_[component] == 0) {
-    queued_[component] = 2;
-    later_.push_back(component);
+    now_.swap(later_);
+    std::fill(later_.begin(), later_.end(), 0);
   }
 }
 
@@ -148,7 +129,8 @@ void MaskGrowthOf<Set>::prepare_holders() {
     for_each_token(masks_.components[c],
                    [&](Token t) { holders_[t].push_back(static_cast<std::uint32_t>(c)); });
   }
-  queued_.assign(masks_.components.size(), 0);
+  now_.assign((masks_.components.size() + 63) / 64, 0);
+  later_.assign(now_.size(), 0);
   empty_closes_empty_ = is_empty(all_.close(Set{}));
 }
 

@@ -93,9 +93,6 @@ class MaskGrowthOf {
   Set contribution(std::size_t component, const Set& inside);
   Set computed_contribution(std::size_t component, const Set& inside);
   bool fires_inside(std::size_t component, const Set& inside);
-  // For grow_traced: queues a component for the pass under way (`now`, or
-  // when it comes after `current`) or else for the next one.
-  void queue_for(std::uint32_t component, std::uint32_t current, bool now);
   void prepare_holders();
 
   const MaskSetsOf<Set>& masks_;
@@ -103,14 +100,12 @@ class MaskGrowthOf {
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
   // grow_traced's queues: the components of each token, whether the
-  // closure of the empty set is empty, the components left in this pass (a
-  // heap, lowest first) and those for the next, and where each is queued
-  // (0 nowhere, 1 this pass, 2 the next).
+  // closure of the empty set is empty, and a bit per component to visit in
+  // this pass and in the next.
   std::vector<std::vector<std::uint32_t>> holders_;
   bool empty_closes_empty_ = true;
-  std::vector<std::uint32_t> now_;
-  std::vector<std::uint32_t> later_;
-  std::vector<std::uint8_t> queued_;
+  std::vector<Mask> now_;
+  std::vector<Mask> later_;
   // z ∩ Ri at Ri's last visit in this run; all ones before.
   std::vector<Set> seen_;
 
