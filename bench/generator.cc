@@ -203,7 +203,9 @@ void write_path(std::ostream& out, std::size_t attributes) {
   for (std::size_t i = 0; i + 1 < attributes; ++i) {
     out << 'a' << i << "->a" << i + 1 << '\n';
   }
-  out << "a0->a" << attributes - 1 << '\n';
+  if (attributes > 2) {  // else it is the one link
+    out << "a0->a" << attributes - 1 << '\n';
+  }
 }
 
 void write_path_to_end(std::ostream& out, std::size_t attributes) {

@@ -2,6 +2,7 @@
 // JoinStar and LossyStar, fdexplain against the floor, whole process, at two
 // sizes (n and 2n); with --trace, on the lossy shapes, whose steps grow with the input.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ void expect_made_verdict(const std::string& path, const Shape& shape) {
   expect(result.preserved() && result.join.lossless == !shape.lossy);
 }
 
+// How many steps the traced chase writes for the join of `path`.
+std::size_t join_steps(const std::string& path) {
+  ExplainOptions options;
+  options.trace = true;
+  return explain(load(path), options).join.steps.size();
+}
+
 std::vector<Row> shape_rows(const Options& options, const Shape& shape, std::size_t n) {
   const std::string base = shape_input(options, shape, n);
   const std::string twice = shape_input(options, shape, 2 * n);
@@ -65,6 +73,14 @@ std::vector<Row> shape_rows(const Options& options, const Shape& shape, std::siz
   if (shape.lossy) {
     rows.push_back(
         time_row(name, "fdexplain --trace time, " + sizes, runs[4].seconds, runs[3].seconds, 2.3));
+    // What the trace costs a step it writes: on a star twice the spokes
+    // write four times the steps, so its time alone says little.
+    const double steps = static_cast<double>(join_steps(base));
+    const double steps_twice = static_cast<double>(join_steps(twice));
+    rows.push_back(at_most_row(name, "--trace time a step, " + sizes, runs[4].seconds / steps_twice,
+                               runs[3].seconds / steps, 1.3,
+                               std::to_string(static_cast<std::size_t>(steps_twice)) + " vs " +
+                                   std::to_string(static_cast<std::size_t>(steps)) + " steps"));
   }
   return rows;
 }

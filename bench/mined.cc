@@ -406,7 +406,8 @@ void write_chain(std::ostream& out, std::size_t attributes) {
   for (std::size_t i = 0; i + 1 < attributes; ++i) {
     out << 'a' << i << "->a" << i + 1 << '\n';
   }
-  for (std::size_t i = 0; i + 1 < attributes; ++i) {
+  // The last link already says a(n-2)->a(n-1).
+  for (std::size_t i = 0; i + 2 < attributes; ++i) {
     out << 'a' << i << "->a" << attributes - 1 << '\n';
   }
 }

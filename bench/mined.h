@@ -56,7 +56,7 @@ constexpr std::size_t kWideMostLeft = 4;
 MinedShape wide_mined_shape(MinedShape shape, std::size_t attributes);
 
 // One component holding a0 .. a(n-1), then the chain a0->a1, a1->a2, ...,
-// a(n-2)->a(n-1), then ai->a(n-1) for every i below n-1: 2(n-1) dependences,
+// a(n-2)->a(n-1), then ai->a(n-1) for every i below n-2: 2n-3 dependences,
 // each inside the component, some implied only through the whole chain.
 void write_chain(std::ostream& out, std::size_t attributes);
 

@@ -24,10 +24,10 @@ _fdpreserve() {
 _fdexplain() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
-  if [[ $prev == --reference ]]; then
+  if [[ $prev == --reference || $prev == --tableau ]]; then
     _fdp_files "$cur"
   elif [[ $cur == --* ]]; then
-    local options='--trace --repair --summary --json --no-warnings --reference'
+    local options='--trace --repair --summary --normal-forms --json --no-warnings --reference --tableau'
     [[ $COMP_CWORD -eq 1 ]] && options+=' --help --version'
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bash completion of both programs, run as bash runs it: the options, and
-# files (spaces in names kept) for the operands and for --reference.
+# files (spaces in names kept) for the operands, --reference and --tableau.
 #   completion_test.sh COMPLETION_FILE
 set -uo pipefail
 # shellcheck source=completion/fdpreserve.bash
@@ -31,8 +31,9 @@ expect 'fdpreserve r' 'ref.txt|run.txt'
 expect 'fdpreserve a' 'a b.txt'
 expect 'fdpreserve in.txt out.txt ' ''
 expect 'fdexplain --su' '--summary'
-expect 'fdexplain --' '--help|--json|--no-warnings|--reference|--repair|--summary|--trace|--version'
+expect 'fdexplain --' '--help|--json|--no-warnings|--normal-forms|--reference|--repair|--summary|--tableau|--trace|--version'
 expect 'fdexplain in.txt --re' '--reference|--repair'
 expect 'fdexplain --reference ' 'a b.txt|ref.txt|run.txt'
+expect 'fdexplain --tableau ' 'a b.txt|ref.txt|run.txt'
 expect 'fdexplain --summary re' 'ref.txt'
 exit $((failures > 0))

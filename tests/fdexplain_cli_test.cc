@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 const std::string kExplain = FDP_FDEXPLAIN;
 const std::string kUsage =
-    "usage: fdexplain [--trace | --repair | --summary] [--json] [--no-warnings] "
-    "[--reference REF] INPUT...\n";
+    "usage: fdexplain [--trace | --repair | --summary] [--normal-forms] [--json] "
+    "[--no-warnings] [--reference REF] [--tableau FILE] INPUT...\n";
 
 TEST(FdexplainCli, StatusTellsWhetherSomethingIsLost) {
   const TempDir dir;

@@ -113,10 +113,12 @@ TEST_F(FdexplainInputs, JsonLinesOneDocumentPerInput) {
             std::string::npos);
   EXPECT_NE(run.err, "");
 
-  // A single input keeps the document as it always was.
-  const auto one = run_process(kExplain, {"--json", lost_});
-  EXPECT_EQ(one.out.find("\"input\""), std::string::npos);
-  EXPECT_EQ(one.out.find("\"line\":4"), std::string::npos);
+  // A single input's document is that line without "input", with or
+  // without the warnings.
+  const std::string single = R"({"format":"fdexplain","version":1,)" +
+                             documents[0].substr(documents[0].find(R"("components")"));
+  EXPECT_EQ(run_process(kExplain, {"--json", lost_}).out, single + "\n");
+  EXPECT_EQ(run_process(kExplain, {"--json", "--no-warnings", lost_}).out, single + "\n");
 }
 
 TEST_F(FdexplainInputs, SummaryIsOneLinePerInput) {
@@ -132,6 +134,17 @@ TEST_F(FdexplainInputs, SummaryIsOneLinePerInput) {
   const auto quiet = run_process(kExplain, {"--summary", "--no-warnings", typo_});
   EXPECT_EQ(quiet.out, typo_ + "\tNem fuggosegorzo\t0 preserved, 1 lost\tjoin: lossy\n");
   EXPECT_EQ(quiet.status, 1);
+  // With the normal forms, the lowest among the components: one in BCNF and
+  // one in 2NF, whose B->C runs through a name outside the key.
+  const std::string two_nf = dir_.path("two_nf.txt");
+  write_file(two_nf, "A,B,C\nC,D\n\nA->B\nB->C\nC->D\n");
+  EXPECT_EQ(run_process(kExplain, {"--summary", "--normal-forms", preserved_, two_nf}).out,
+            preserved_ +
+                "\tFuggosegorzo\t2 preserved, 0 lost\tjoin: lossless\tlowest form: BCNF\t0 "
+                "warnings\n" +
+                two_nf +
+                "\tFuggosegorzo\t3 preserved, 0 lost\tjoin: lossless\tlowest form: 2NF\t0 "
+                "warnings\n");
   // A read that fails part-way: its reason on standard error, its line says so.
   const auto failing = run_process(kExplain, {"--summary", "/proc/self/mem", preserved_});
   EXPECT_EQ(failing.status, 2);

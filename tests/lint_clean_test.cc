@@ -1,12 +1,15 @@
 // No false alarms: the bundled examples and every shape the benchmark
 // generator writes (bench/generator.h), at the sizes the benchmark measures,
-// give no warning.
+// give no warning, but for the repeats that random designs draw.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -50,6 +53,47 @@ TEST(LintClean, Examples) {
   EXPECT_GE(examples, 5);
 }
 
+// The lines after the first blank line of `text` that repeat an earlier
+// one. The design generator writes each side's names in order, so a line
+// that holds the same dependency as another is the same text.
+std::size_t repeated_lines(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line) && !line.empty()) {
+  }
+  std::set<std::string> seen;
+  std::size_t repeats = 0;
+  while (std::getline(in, line)) {
+    repeats += seen.insert(line).second ? 0 : 1;
+  }
+  return repeats;
+}
+
+// A random design draws the same dependency more than once (the large shape
+// has some 79,000 distinct ones for its 200,000 lines), which is the one
+// warning it gets: the first ten repeats told one by one, the eleventh
+// counting the rest.
+void expect_only_repeats_told(const std::string& text) {
+  std::istringstream in(text);
+  Dependence store;
+  InputLines lines;
+  ASSERT_TRUE(read_input(in, store, &lines));
+  const std::size_t repeats = repeated_lines(text);
+  std::size_t told = 0;
+  std::string last;
+  for (const Warning& warning : find_warnings(store, lines)) {
+    ASSERT_EQ(kind_name(warning.kind), "repeated-dependency") << warning.line;
+    ++told;
+    last = warning.message;
+  }
+  EXPECT_EQ(told, std::min<std::size_t>(repeats, 11));
+  if (repeats > 11) {
+    EXPECT_NE(last.find("; " + std::to_string(repeats - 11) + " later lines repeat"),
+              std::string::npos)
+        << last;
+  }
+}
+
 TEST(LintClean, GeneratedDesigns) {
   using bench::DesignShape;
   // The benchmark's midsize and large designs (the large one at a tenth of its size,
@@ -69,7 +113,9 @@ TEST(LintClean, GeneratedDesigns) {
       shape.seed = seed;
       SCOPED_TRACE(std::to_string(shape.dependences) + " dependences, seed " +
                    std::to_string(seed));
-      EXPECT_EQ(warnings_of([&](std::ostream& out) { bench::write_design(out, shape); }), "");
+      std::stringstream text;
+      bench::write_design(text, shape);
+      expect_only_repeats_told(text.str());
     }
   }
 }

@@ -108,7 +108,9 @@ const std::vector<LintCase> kCases = {
          empty_from("a comma at the end of the line")},
     {"EmptyNextToArrow", "A\n\nA,->A\nA->,A\nA->A,\n",
      "3" + empty_from("a comma just before '->'") + "4" + empty_from("a comma just after '->'") +
-         "5" + empty_from("a comma at the end of the line")},
+         "5" + empty_from("a comma at the end of the line") +
+         "5: warning: the same dependency as line 4: a repeat changes nothing, so one of the two "
+         "can go\n"},
     {"EmptySides", "A\n\n->A\nA->\n->\n",
      "3" + empty_from("the empty left side of '->'") + "4" +
          empty_from("the empty right side of '->'") + "5" +
@@ -204,6 +206,23 @@ const std::vector<LintCase> kCases = {
      "1: warning: component holds every name of every other component: it is the whole "
      "relation, so every dependency on its names is preserved in it and the join is lossless, "
      "whatever the other components are\n"},
+    // The same sides in another order are the same dependency; a name more
+    // or less, or once more (repeats count), or moved across the arrow, is
+    // another.
+    {"RepeatedDependency", "A,B,C\n\nA,B->C\nB,A->C\nA->B,C\nA,B->C\nA,A,B->C\nA->B,C\nA,C->B\n",
+     "4: warning: the same dependency as line 3: a repeat changes nothing, so one of the two can "
+     "go\n"
+     "6: warning: the same dependency as line 3: a repeat changes nothing, so one of the two can "
+     "go\n"
+     "7: warning: 'A' stands twice on the left side, and counts twice here\n"
+     "8: warning: the same dependency as line 5: a repeat changes nothing, so one of the two can "
+     "go\n"},
+    // Sides too long to pack into a key are hashed, then compared name by name.
+    {"RepeatedLongDependency",
+     "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P\n\nA,B,C,D,E,F,G,H,I,J,K->L\nK,J,I,H,G,F,E,D,C,B,A->L\n"
+     "A,B,C,D,E,F,G,H,I,J,K->M\nA,B,C,D,E,F,G,H,I,J,L->K\n",
+     "4: warning: the same dependency as line 3: a repeat changes nothing, so one of the two can "
+     "go\n"},
     // Clean inputs.
     {"Empty", "", ""},
     {"BlankLinesOnly", "\n\n\n", ""},

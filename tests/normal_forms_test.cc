@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "reference/brute_normal_forms.h"
 #include "core/explain/explanation.h"
 #include "core/report/json_report.h"
 #include "core/report/text_normal_forms.h"
 #include "random_inputs.h"
+#include "reference/brute_normal_forms.h"
 #include "verdict_cases.h"
 
 namespace fdp {
@@ -176,6 +176,29 @@ Dependence pairs(int n) {
 // A_i <-> B_i for 20 pairs: 2^20 keys, more than the budget lets the search
 // count, yet every name lies in a key found and A1 -> B1 breaks BCNF, so the
 // form is settled: 3NF.
+// The lowest form: an undecided component hides any form above 1NF.
+TEST(NormalForms, LowestFormAmongTheComponents) {
+  using enum NormalForm;
+  const struct {
+    std::vector<NormalForm> forms;
+    NormalForm lowest;
+  } cases[] = {
+      {{}, kBcnf},
+      {{kBcnf, k3nf, kBcnf}, k3nf},
+      {{k3nf, k2nf, kBcnf}, k2nf},
+      {{kBcnf, kUndecided}, kUndecided},
+      {{k2nf, kUndecided}, kUndecided},
+      {{kUndecided, k1nf, kBcnf}, k1nf},
+  };
+  for (const auto& c : cases) {
+    NormalForms forms;
+    for (const NormalForm form : c.forms) {
+      forms.components.emplace_back().form = form;
+    }
+    EXPECT_EQ(lowest_form(forms), c.lowest) << c.forms.size() << " components";
+  }
+}
+
 TEST(NormalForms, MillionKeysStayUncountedButTheFormIsSettled) {
   const Dependence store = pairs(20);
   const NormalForms forms = find_normal_forms(store, nullptr);

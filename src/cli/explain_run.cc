@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "cli/exit_status.h"
@@ -43,8 +44,11 @@ void write_result(const ExplainRequest& request, const char* input, const Judged
   if (request.summary) {
     write_summary_line(out, input, judged.result, request.warnings, judged.fit);
   } else if (request.json) {
-    const JsonSource source{input, &judged.lines, judged.fit};
-    write_json_report(out, judged.store, judged.result, json_lines(request) ? &source : nullptr);
+    JsonSource source{std::nullopt, &judged.lines, judged.fit};
+    if (json_lines(request)) {
+      source.input = input;
+    }
+    write_json_report(out, judged.store, judged.result, &source);
   } else if (request.repair) {
     write_repaired_input(out, judged.store, *judged.result.repair);
     if (request.normal_forms) {
@@ -103,9 +107,9 @@ int explain_input(const ExplainRequest& request, const char* input, const Refere
   }
   bool preserved = true;
   InputLines lines;
-  // The lines are recorded for the warnings, for JSON Lines' "line" and for
-  // a reference's grading.
-  const bool record = request.warnings || json_lines(request) || reference != nullptr;
+  // The lines are recorded for the warnings, for JSON's "line" and for a
+  // reference's grading.
+  const bool record = request.warnings || request.json || reference != nullptr;
   ExplainOptions options;
   options.trace = request.trace;
   options.repair = request.repair;

@@ -19,8 +19,8 @@ namespace fdp {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: fdexplain [--trace | --repair | --summary] [--json] [--no-warnings] "
-    "[--reference REF] INPUT...\n";
+    "usage: fdexplain [--trace | --repair | --summary] [--normal-forms] [--json] "
+    "[--no-warnings] [--reference REF] [--tableau FILE] INPUT...\n";
 
 constexpr std::string_view kHelp =
     "Tells which dependencies a decomposition preserves and which it loses.\n"

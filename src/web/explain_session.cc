@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -35,7 +36,7 @@ ExplainSession::ExplainSession(std::string_view input, std::string_view input_na
   try {
     ByteSource source(input);
     std::istream in(&source);
-    InputLines lines;
+    InputLines& lines = lines_;
     read_input(in, store_, &lines);
     ExplainOptions options;
     options.normal_forms = input.size() <= kNormalFormsBytes;
@@ -78,7 +79,10 @@ const std::string& ExplainSession::json_report() {
   if (!json_) {
     json_.emplace();
     if (status_ != 2) {
-      write_to(*json_, [&](std::ostream& out) { write_json_report(out, store_, result_); });
+      // As `fdexplain --json` writes it, with the line of every list.
+      const JsonSource source{std::nullopt, &lines_, nullptr};
+      write_to(*json_,
+               [&](std::ostream& out) { write_json_report(out, store_, result_, &source); });
     }
   }
   return *json_;

@@ -18,6 +18,7 @@
 
 #include "core/explain/explanation.h"
 #include "core/explain/tracer.h"
+#include "core/input/input_lines.h"
 #include "core/store/dependence.h"
 
 namespace fdp::web {
@@ -77,6 +78,8 @@ class ExplainSession {
   void compute_repair();
 
   Dependence store_;
+  // Where the store's lists stood, for the JSON document's "line".
+  InputLines lines_;
   Explanation result_;
   int status_ = 2;
   std::string errors_;

@@ -37,4 +37,7 @@ void check_joined_names(const LintInput& input, std::vector<Warning>& warnings);
 void check_left_names_in_no_component(const LintInput& input, std::vector<Warning>& warnings);
 void check_whole_relation_components(const LintInput& input, std::vector<Warning>& warnings);
 
+// A dependency written twice (repeat_checks.cc).
+void check_repeated_dependencies(const LintInput& input, std::vector<Warning>& warnings);
+
 }  // namespace fdp

@@ -26,6 +26,7 @@ std::vector<Warning> find_warnings(const Dependence& store, const InputLines& li
   check_joined_names(input, warnings);
   check_left_names_in_no_component(input, warnings);
   check_whole_relation_components(input, warnings);
+  check_repeated_dependencies(input, warnings);
   // Each check gives at most one warning a line, so (line, kind) is unique.
   std::sort(warnings.begin(), warnings.end(), [](const Warning& a, const Warning& b) {
     return a.line != b.line ? a.line < b.line : a.kind < b.kind;

@@ -33,6 +33,15 @@
 // - no-blank-line: the components run to the end of the input, so every line
 //   is a component and there are no dependencies (the verdict is then always
 //   "Fuggosegorzo"). It points at the last line.
+// - byte-order-mark, relation-notation, set-notation, dependency-notation:
+//   a textbook's or an editor's notation the syntax does not know (a UTF-8
+//   mark, `R1(A,B)`, `R1 = {A,B}`, `A → B` or `{A}->{B}`), read as names.
+// - joined-names: `AB`, in no component, where `A` and `B` are names.
+// - left-name-in-no-component: a left-side name in no component that stands
+//   nowhere else in the input (a typo).
+// - whole-relation-component: a component that holds every other one.
+// - repeated-dependency: a dependency whose sides hold the same names as an
+//   earlier one's (in any order), naming that line.
 // An input of distinct names without spaces around them, the components, one
 // blank line and dependencies over the components' names gets none.
 //

@@ -36,6 +36,8 @@ std::string_view kind_name(WarningKind kind) {
       return "left-name-in-no-component";
     case WarningKind::kWholeRelationComponent:
       return "whole-relation-component";
+    case WarningKind::kRepeatedDependency:
+      return "repeated-dependency";
     case WarningKind::kIgnoredDependencies:
       return "ignored-dependencies";
   }

@@ -30,6 +30,7 @@ enum class WarningKind : std::uint8_t {
   kJoinedNames,
   kLeftNameInNoComponent,
   kWholeRelationComponent,
+  kRepeatedDependency,
   // Not the linter's: a reference run ignores an input's dependencies.
   kIgnoredDependencies,
 };

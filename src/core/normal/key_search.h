@@ -24,8 +24,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/sets/mask_rules.h"
 #include "core/normal/part_closure.h"
+#include "core/sets/mask_rules.h"
 
 namespace fdp {
 

@@ -19,8 +19,8 @@
 // dependences (a cover of them when one is given, else one is built:
 // core/sets/cover.h), then the search, within the budget.
 
-#include "core/sets/cover.h"
 #include "core/normal/normal_forms_result.h"
+#include "core/sets/cover.h"
 #include "core/store/dependence.h"
 
 namespace fdp {

@@ -18,4 +18,17 @@ const char* normal_form_name(NormalForm form) {
   return "undecided";
 }
 
+NormalForm lowest_form(const NormalForms& forms) {
+  NormalForm lowest = NormalForm::kBcnf;
+  bool undecided = false;
+  for (const ComponentForm& component : forms.components) {
+    if (component.form == NormalForm::kUndecided) {
+      undecided = true;
+    } else if (component.form > lowest) {
+      lowest = component.form;  // the enum runs from the highest form down
+    }
+  }
+  return undecided && lowest != NormalForm::k1nf ? NormalForm::kUndecided : lowest;
+}
+
 }  // namespace fdp

@@ -64,4 +64,9 @@ struct NormalForms {
 // "BCNF", "3NF", "2NF", "1NF" or "undecided".
 const char* normal_form_name(NormalForm form);
 
+// The lowest form among the components: the lowest one decided, unless
+// some component is undecided and none is in 1NF only, which leaves it
+// undecided; BCNF when there are no components.
+NormalForm lowest_form(const NormalForms& forms);
+
 }  // namespace fdp

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "core/sets/mask_rules.h"
 #include "core/normal/set_closure.h"
 #include "core/normal/work_budget.h"
+#include "core/sets/mask_rules.h"
 #include "core/store/name_table.h"
 
 namespace fdp {

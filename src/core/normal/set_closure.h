@@ -25,9 +25,9 @@
 #include <span>
 #include <vector>
 
+#include "core/join/chase_rules.h"
 #include "core/sets/mask_rules.h"
 #include "core/sets/token_closure.h"
-#include "core/join/chase_rules.h"
 #include "core/store/dependence.h"
 
 namespace fdp {

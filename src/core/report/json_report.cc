@@ -41,8 +41,8 @@ class JsonWriter {
 
   void document(const Explanation& result, const JsonSource* source) {
     out_ << R"({"format":"fdexplain","version":1,)";
-    if (source != nullptr) {
-      input(source->input);
+    if (source != nullptr && source->input) {
+      input(*source->input);
     }
     out_ << R"("components":[)";
     for (std::size_t c = 0; c < store_.components().size(); ++c) {

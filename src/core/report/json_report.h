@@ -5,9 +5,9 @@
 // fields may be added. man/fdexplain.1 describes every field.
 //
 //   {"format": "fdexplain", "version": 1,
-//    "components": [NAMES, ...],
-//    "dependencies": [{"left": NAMES, "right": NAMES, "preserved": true}, ...
-//                     {"left": ..., "right": ..., "preserved": false,
+//    "components": [NAMES, ...], "component_lines": [N, ...],
+//    "dependencies": [{"left": NAMES, "right": NAMES, "line": N, "preserved": true}, ...
+//                     {"left": ..., "right": ..., "line": N, "preserved": false,
 //                      "missing": NAMES, "reached": NAMES}, ...],
 //    "counts": {"preserved": N, "lost": N},
 //    "join": {"lossless": true, "component": N}
@@ -56,6 +56,7 @@
 // millions of lists costs about what the text report does.
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -66,14 +67,15 @@
 
 namespace fdp {
 
-// Where a document's store came from, for the documents of a run over
-// several inputs (one a line, JSON Lines). With it, the document has
-// "input": PATH after "version", "component_lines": [N, ...] after
-// "components", and every dependence a "line": N after "right", each the
-// line of the input it stood on (counted from 1, blank lines too). PATH is
-// a string, or {"hex": ...} when it is not valid UTF-8, as a name is.
+// Where a document's store came from. With `lines`, the document has
+// "component_lines": [N, ...] after "components" and every dependence a
+// "line": N after "right", each the line of the input it stood on (counted
+// from 1, blank lines too). With `input`, for the documents of a run over
+// several inputs (one a line, JSON Lines), it has "input": PATH after
+// "version"; PATH is a string, or {"hex": ...} when it is not valid UTF-8,
+// as a name is.
 struct JsonSource {
-  std::string_view input;
+  std::optional<std::string_view> input;
   // Where the store's lists stood; its lists must be those of the store.
   const InputLines* lines = nullptr;
   // Against a reference: "reference": {"path": PATH, "missing_names":

@@ -1,5 +1,6 @@
 #include "core/report/summary_line.h"
 
+#include "core/normal/normal_forms_result.h"
 #include "core/store/verdict.h"
 
 namespace fdp {
@@ -9,6 +10,9 @@ void write_summary_line(std::ostream& out, std::string_view input, const Explana
   out << input << '\t' << verdict_text(result.preserved()) << '\t' << result.counts.preserved
       << " preserved, " << result.counts.lost
       << " lost\tjoin: " << (result.join.lossless ? "lossless" : "lossy");
+  if (result.normal_forms) {
+    out << "\tlowest form: " << normal_form_name(lowest_form(*result.normal_forms));
+  }
   if (count_warnings) {
     const std::size_t count = result.warnings.size();
     out << '\t' << count << (count == 1 ? " warning" : " warnings");

@@ -4,9 +4,11 @@
 // inputs fit one screen and paste into a spreadsheet as they are. Fields
 // are separated by a tab:
 //
-//   INPUT  VERDICT  P preserved, L lost  join: lossless|lossy  [W warnings]  [FIT]
+//   INPUT  VERDICT  P preserved, L lost  join: lossless|lossy  [lowest form: FORM]
+//   [W warnings]  [FIT]
 //
-// with "1 warning" for one, and FIT, against a reference, as fit_text
+// with the lowest form among the components (lowest_form) when the result
+// holds the normal forms, "1 warning" for one, and FIT, against a reference, as fit_text
 // writes it. An input that could not be read gives INPUT and the reason
 // instead.
 

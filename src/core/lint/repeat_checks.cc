@@ -1,0 +1,222 @@
+// The check for a dependency written twice: a dependency line whose sides
+// hold the same names as an earlier line's, in any order. Repeats count, as
+// everywhere (`A,A->B` asks for two copies of A), so they must match too.
+// Each repeat names the first line of its dependency.
+//
+// Cost: one pass over the dependences in line order, each keyed (its sorted
+// names packed into a word when they fit, as on every benchmark shape, else
+// a hash that a match checks name by name) into an open-addressing table
+// of the first line of each distinct dependency, at most half full, 12
+// bytes a slot. So linear in the input; on the design of 200,000
+// dependencies (47,000 distinct) the table takes 1.5 MB.
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/lint/checks.h"
+
+namespace fdp {
+namespace {
+
+using Ids = std::span<const NameId>;
+
+// Every repeat up to this many has its own warning; the one after it also
+// counts the rest, which a machine-made input may hold by the thousand.
+constexpr std::size_t kRepeatsTold = 10;
+
+std::uint64_t mixed(std::uint64_t x) {
+  x ^= x >> 33U;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33U;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33U;
+  return x;
+}
+
+// The key of a dependence: its sides sorted, each name in as many bits as
+// the largest name number needs, then the two sizes, packed into 63 bits
+// when they fit, so that equal keys are equal dependencies; else a hash of
+// them with the top bit set, which only says that they may be. Repeats
+// count: a side is a multiset.
+class Keys {
+ public:
+  explicit Keys(const Dependence& store)
+      : store_(store), bits_(std::max<std::size_t>(1, std::bit_width(store.names().size()))) {}
+
+  // Whether a key is exact.
+  static bool exact(std::uint64_t key) { return (key >> 63U) == 0; }
+
+  std::uint64_t key_of(std::size_t i) {
+    const Ids left = store_.left_sides()[i];
+    const Ids right = store_.right_sides()[i];
+    const std::size_t names = left.size() + right.size();
+    if (left.size() < 16 && right.size() < 16 && names * bits_ + 8 <= 63) {
+      const std::uint64_t key = packed(packed(0, left, left_), right, right_);
+      // The sizes in the low byte say how the rest divides into names.
+      return key << 8U | left.size() << 4U | right.size();
+    }
+    return (hash_of(left) * 3 + mixed(hash_of(right))) | (std::uint64_t{1} << 63U);
+  }
+
+  // Whether dependences `a` and `b` have the same sides, as multisets.
+  bool same_sides(std::size_t a, std::size_t b) {
+    return same_multiset(store_.left_sides()[a], store_.left_sides()[b]) &&
+           same_multiset(store_.right_sides()[a], store_.right_sides()[b]);
+  }
+
+ private:
+  // A sum over the names, so that their order does not count.
+  static std::uint64_t hash_of(Ids ids) {
+    std::uint64_t sum = 0;
+    for (const NameId id : ids) {
+      sum += mixed(std::uint64_t{id} + 1);
+    }
+    return sum;
+  }
+
+  // `key` followed by the names of `ids` in order, sorted in `scratch`
+  // first unless they are already.
+  [[nodiscard]] std::uint64_t packed(std::uint64_t key, Ids ids,
+                                     std::vector<NameId>& scratch) const {
+    if (!std::is_sorted(ids.begin(), ids.end())) {
+      sorted(ids, scratch);
+      ids = scratch;
+    }
+    for (const NameId id : ids) {
+      key = (key << bits_) | id;
+    }
+    return key;
+  }
+
+  static void sorted(Ids ids, std::vector<NameId>& out) {
+    out.assign(ids.begin(), ids.end());
+    std::sort(out.begin(), out.end());
+  }
+
+  bool same_multiset(Ids a, Ids b) {
+    if (a.size() != b.size()) {
+      return false;
+    }
+    if (std::equal(a.begin(), a.end(), b.begin())) {
+      return true;
+    }
+    sorted(a, left_);
+    sorted(b, right_);
+    return left_ == right_;
+  }
+
+  const Dependence& store_;
+  std::size_t bits_;
+  std::vector<NameId> left_;
+  std::vector<NameId> right_;
+};
+
+// The first dependence of each key, in an open-addressing table at most
+// half full. Keys and first dependences stand in two arrays, so that a
+// probe reads 8 bytes a slot; the second is read only to check a hash and
+// for the repeats told.
+class FirstOfKey {
+ public:
+  explicit FirstOfKey(const Dependence& store)
+      : keys_(store), slot_keys_(kFirstSlots, kEmpty), slot_firsts_(kFirstSlots, 0) {}
+
+  // The earlier dependence that `i` repeats, or `i` itself when it is the
+  // first of its dependency (then it is remembered).
+  std::size_t first_of(std::size_t i) {
+    const std::uint64_t key = keys_.key_of(i);
+    std::size_t slot = mixed(key) & mask();
+    for (; slot_keys_[slot] != kEmpty; slot = (slot + 1) & mask()) {
+      if (slot_keys_[slot] == key &&
+          (Keys::exact(key) || keys_.same_sides(slot_firsts_[slot], i))) {
+        return slot_firsts_[slot];
+      }
+    }
+    if (2 * (used_ + 1) > slot_keys_.size()) {
+      grow();
+      slot = free_slot(key);
+    }
+    ++used_;
+    slot_keys_[slot] = key;
+    slot_firsts_[slot] = static_cast<std::uint32_t>(i);
+    return i;
+  }
+
+ private:
+  // No key is 0: an exact one holds a left side's size of at least 1.
+  static constexpr std::uint64_t kEmpty = 0;
+  static constexpr std::size_t kFirstSlots = 1024;
+
+  [[nodiscard]] std::size_t mask() const { return slot_keys_.size() - 1; }
+
+  [[nodiscard]] std::size_t free_slot(std::uint64_t key) const {
+    std::size_t slot = mixed(key) & mask();
+    while (slot_keys_[slot] != kEmpty) {
+      slot = (slot + 1) & mask();
+    }
+    return slot;
+  }
+
+  void grow() {
+    std::vector<std::uint64_t> old_keys(2 * slot_keys_.size(), kEmpty);
+    std::vector<std::uint32_t> old_firsts(2 * slot_keys_.size(), 0);
+    old_keys.swap(slot_keys_);
+    old_firsts.swap(slot_firsts_);
+    for (std::size_t k = 0; k < old_keys.size(); ++k) {
+      if (old_keys[k] != kEmpty) {
+        const std::size_t slot = free_slot(old_keys[k]);
+        slot_keys_[slot] = old_keys[k];
+        slot_firsts_[slot] = old_firsts[k];
+      }
+    }
+  }
+
+  Keys keys_;
+  std::vector<std::uint64_t> slot_keys_;
+  std::vector<std::uint32_t> slot_firsts_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+void check_repeated_dependencies(const LintInput& input, std::vector<Warning>& warnings) {
+  const Dependence& store = input.store();
+  // A dependence's number is kept in 32 bits: no input of fewer bytes than
+  // memory holds comes near.
+  if (store.dependence_count() < 2 || store.dependence_count() > UINT32_MAX) {
+    return;
+  }
+  FirstOfKey finder(store);
+  // The first repeats in line order, (repeat, first), and how many there are.
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  std::size_t repeats = 0;
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    if (input.arrowless(i)) {
+      continue;  // dependency-without-arrow tells of it
+    }
+    const std::size_t first = finder.first_of(i);
+    if (first != i && ++repeats <= kRepeatsTold + 1) {
+      told.emplace_back(i, first);
+    }
+  }
+  const auto& lines = input.lines().dependences;
+  for (std::size_t k = 0; k < told.size(); ++k) {
+    std::string message = "the same dependency as line " +
+                          std::to_string(lines.line_of(told[k].second)) +
+                          ": a repeat changes nothing, so one of the two can go";
+    if (k == kRepeatsTold && repeats > kRepeatsTold + 1) {
+      message += "; " + std::to_string(repeats - kRepeatsTold - 1) +
+                 " later lines repeat an earlier one too, not told one by one";
+    }
+    add_warning(warnings, WarningKind::kRepeatedDependency, lines.line_of(told[k].first),
+                std::move(message));
+  }
+}
+
+}  // namespace fdp
