@@ -48,14 +48,16 @@ std::string mined_input(const Options& options, const std::string& name, MinedSh
 }
 
 // Both programs against the floor on `path`; fdexplain exits 1 when some
-// dependence is lost.
+// dependence is lost. With `settled`, no component's normal form may be
+// left undecided; over hundreds of attributes the key search's budget
+// leaves some, which the report says.
 std::vector<Row> both_rows(const Options& options, const std::string& name, const std::string& path,
-                           double preserve_most, double explain_most) {
+                           double preserve_most, double explain_most, bool settled = true) {
   const auto runs = run_programs(
       options,
       {floor_on(path), fdpreserve_on(path), fdexplain_on(path), fdexplain_normal_forms_on(path)},
       1);
-  expect(normal_forms_all_settled(path));
+  expect(!settled || normal_forms_all_settled(path));
   return {time_row(name, "fdpreserve / floor, whole process", runs[1].seconds, runs[0].seconds,
                    preserve_most),
           time_row(name, "fdexplain / floor, whole process", runs[2].seconds, runs[0].seconds,
@@ -94,9 +96,9 @@ std::vector<Row> wide_rows(const Options& options, const WideSizes& sizes,
   shape.dependences = sizes.wide;
   const std::string wide = mined_input(options, "wide" + over, shape, notes);
   std::vector<Row> rows;
-  for (auto& part : {both_rows(options, "Synthesized" + over, synthesized, 2, 3),
-                     both_rows(options, "Wide" + over, wide, 2, 3),
-                     both_rows(options, "Split" + over, split, 2, 3)}) {
+  for (auto& part : {both_rows(options, "Synthesized" + over, synthesized, 2, 3, false),
+                     both_rows(options, "Wide" + over, wide, 2, 3, false),
+                     both_rows(options, "Split" + over, split, 2, 3, false)}) {
     rows.insert(rows.end(), part.begin(), part.end());
   }
   if (sizes.attributes <= 100) {
