@@ -19,11 +19,12 @@ namespace {
 struct Sizes {
   std::size_t midsize;
   std::size_t path;
-  std::size_t design;  // the large design; the half-size one is half of it
+  std::size_t design;       // the large design; the half-size one is half of it
+  std::size_t path_to_end;  // attributes; the smaller one has half
 };
 
-constexpr Sizes kFull{2000, 3000, 200000};
-constexpr Sizes kSmall{200, 300, 10000};
+constexpr Sizes kFull{2000, 3000, 200000, 20000};
+constexpr Sizes kSmall{200, 300, 10000, 2000};
 
 // The fast verdict is the best of the runs; the literal one, run once.
 Row midsize_row(const Options& options, const std::string& path) {
@@ -140,21 +141,31 @@ std::string design_facts(const std::string& path, const DesignCounts& counts) {
          " of those grow z through several components";
 }
 
-// The known worst family: not a target, a measured limit for the README.
-std::string path_to_end_note(const Options& options, std::size_t n) {
-  const std::string half = write_input(options, "path_to_end_half",
-                                       [&](std::ostream& out) { write_path_to_end(out, n / 2); });
-  const std::string full =
-      write_input(options, "path_to_end", [&](std::ostream& out) { write_path_to_end(out, n); });
-  const auto runs =
-      run_programs(options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full)});
-  expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
-  std::ostringstream note;
-  note << std::fixed << std::setprecision(2) << "PathToEnd_" << n
-       << " (limit, quadratic): fdpreserve / floor " << runs[2].seconds / runs[0].seconds
-       << ", time at " << n << " / at " << n / 2 << " attributes "
-       << runs[2].seconds / runs[1].seconds << " (" << seconds_text(runs[2].seconds) << ")";
-  return note.str();
+// Paths where each dependence is implied only through the rest of the path
+// (bench/generator.h), with one-name and two-name left sides, at n and n / 2
+// attributes.
+std::vector<Row> path_to_end_rows(const Options& options, std::size_t n) {
+  std::vector<Row> rows;
+  for (const bool pairs : {false, true}) {
+    const std::string kind = pairs ? "pair_path_to_end" : "path_to_end";
+    const auto write = [pairs](std::ostream& out, std::size_t size) {
+      pairs ? write_pair_path_to_end(out, size) : write_path_to_end(out, size);
+    };
+    const std::string half =
+        write_input(options, kind + "_half", [&](std::ostream& out) { write(out, n / 2); });
+    const std::string full = write_input(options, kind, [&](std::ostream& out) { write(out, n); });
+    const auto runs =
+        run_programs(options, {floor_on(full), fdpreserve_on(half), fdpreserve_on(full)});
+    expect(fdpreserve_said_preserved(half) && fdpreserve_said_preserved(full));
+    const std::string name = (pairs ? "PairPathToEnd_" : "PathToEnd_") + std::to_string(n);
+    rows.push_back(
+        time_row(name, "fdpreserve / floor, whole process", runs[2].seconds, runs[0].seconds, 3));
+    rows.push_back(time_row(
+        name,
+        "fdpreserve time, " + std::to_string(n / 1000) + "k / " + std::to_string(n / 2000) + "k",
+        runs[2].seconds, runs[1].seconds, 2.3));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -178,12 +189,12 @@ std::vector<Row> design_rows(const Options& options, std::vector<std::string>& n
   const std::string full =
       write_input(options, "design", [&](std::ostream& out) { counts = write_design(out, shape); });
   notes.push_back(design_facts(full, counts));
-  notes.push_back(path_to_end_note(options, options.small ? 400 : 4000));
 
   std::vector<Row> rows{midsize_row(options, midsize), path_row(options, path, sizes.path)};
-  for (auto& part : {process_rows(options, half, full, sizes.design),
-                     in_process_rows(options, "Design_" + std::to_string(sizes.design / 1000) + "k",
-                                     half, full)}) {
+  for (auto& part :
+       {process_rows(options, half, full, sizes.design),
+        in_process_rows(options, "Design_" + std::to_string(sizes.design / 1000) + "k", half, full),
+        path_to_end_rows(options, sizes.path_to_end)}) {
     rows.insert(rows.end(), part.begin(), part.end());
   }
   return rows;

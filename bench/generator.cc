@@ -221,4 +221,18 @@ void write_path_to_end(std::ostream& out, std::size_t attributes) {
   }
 }
 
+void write_pair_path_to_end(std::ostream& out, std::size_t attributes) {
+  const std::size_t pairs = attributes / 2;
+  for (std::size_t i = 0; i + 1 < pairs; ++i) {
+    out << 'a' << i << ",b" << i << ",a" << i + 1 << ",b" << i + 1 << '\n';
+  }
+  out << '\n';
+  for (std::size_t i = 0; i + 1 < pairs; ++i) {
+    out << 'a' << i << ",b" << i << "->a" << i + 1 << ",b" << i + 1 << '\n';
+  }
+  for (std::size_t i = 0; i + 2 < pairs; ++i) {
+    out << 'a' << i << ",b" << i << "->a" << pairs - 1 << '\n';
+  }
+}
+
 }  // namespace fdp::bench

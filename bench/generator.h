@@ -53,4 +53,10 @@ void write_path(std::ostream& out, std::size_t attributes);
 // through n - i components: quadratic in n.
 void write_path_to_end(std::ostream& out, std::size_t attributes);
 
+// Its twin with two-name left sides, over `attributes` names a0, b0, a1,
+// b1, ...: components ai,bi,ai+1,bi+1 in order, the dependences
+// ai,bi->ai+1,bi+1 and, for every i, ai,bi->a(n-1), n being the number of
+// pairs.
+void write_pair_path_to_end(std::ostream& out, std::size_t attributes);
+
 }  // namespace fdp::bench

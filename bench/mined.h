@@ -26,8 +26,11 @@ namespace fdp::bench {
 
 enum class Decomposition { kSynthesized, kSplit, kWide };
 
+// The most attributes a mined shape has.
+constexpr std::size_t kMostMinedAttributes = 512;
+
 struct MinedShape {
-  std::size_t attributes = 20;  // at most 64
+  std::size_t attributes = 20;  // at most kMostMinedAttributes
   std::size_t dependences = 5000;
   std::size_t fewest_left = 3;
   std::size_t most_left = 9;
@@ -44,6 +47,13 @@ struct MinedCounts {
 };
 
 MinedCounts write_mined(std::ostream& out, const MinedShape& shape);
+
+// `shape` over `attributes` attributes (at most kMostMinedAttributes), with
+// left sides of kWideFewestLeft to kWideMostLeft names: on tables this wide,
+// random left sides of more names rarely meet, so closures would end at once.
+constexpr std::size_t kWideFewestLeft = 2;
+constexpr std::size_t kWideMostLeft = 4;
+MinedShape wide_mined_shape(MinedShape shape, std::size_t attributes);
 
 // One component holding a0 .. a(n-1), then the chain a0->a1, a1->a2, ...,
 // a(n-2)->a(n-1), then ai->a(n-1) for every i below n-2: 2n-3 dependences,

@@ -41,10 +41,11 @@
 //    n^5 in the input size n. That is polynomial but steep: the worst shape
 //    found, a chain of two-name components listed in reverse order, takes
 //    0.1 s at 128 bytes in an optimised build and 2 s in this instrumented
-//    one, 0.4 s and 4 s at 160 bytes. 128 bytes still hold a dozen components
-//    and a dozen dependences of one-byte names: chains, cycles, repeats and
-//    empty names, every shape the fast engine must get right. Larger inputs
-//    still run check(), which must neither crash nor hang on any input.
+//    one. 64 bytes still hold half a dozen components and dependences of
+//    one-byte names: chains, cycles, repeats and empty names. On every
+//    input, the deciders are held to each other: the bit sets and the token
+//    lists (Preservation with and without bit sets) give the same verdict
+//    for the store and for each dependence, with the same z at the fixpoint.
 // 4. chase() gives the JoinResult of literal_chase() on inputs of at most
 //    kLiteralBudget bytes. The literal chase tries every dependence on every
 //    pair of rows in each pass, and a pass may change a single cell, so it
@@ -58,8 +59,9 @@
 //    line is a list); the warnings stand in line order,
 //    at most one a kind and line, each within the input's lines, each
 //    message one non-empty line (names are shown escaped).
-// 6. The repaired input preserves every dependence, by check_literal(), on
-//    inputs of at most kLiteralBudget bytes.
+// 6. The repaired input preserves every dependence: by check() on every
+//    input, and by check_literal() too on inputs of at most kLiteralBudget
+//    bytes.
 // 7. The normal forms keep their word, on every input, by a closure straight
 //    from the definition (src/reference/brute_normal_forms.h): each witness X->A has
 //    X and A within its component, A not in X, A in the closure of X and X
@@ -80,6 +82,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine/preservation.h"
 #include "core/explain/explanation.h"
 #include "core/input/input_reader.h"
 #include "core/input/line_reader.h"
@@ -95,7 +98,7 @@
 
 namespace {
 
-constexpr std::size_t kLiteralBudget = 128;
+constexpr std::size_t kLiteralBudget = 64;
 constexpr std::array<std::size_t, 4> kSmallChunks = {1, 2, 3, 7};
 constexpr std::size_t kKeysChecked = 8;
 
@@ -212,15 +215,32 @@ void check_warnings(const std::string& bytes, const fdp::Dependence& store,
   }
 }
 
-bool repaired_preserves(const fdp::Dependence& store) {
+// The input with the repair's components added.
+fdp::Dependence repaired(const fdp::Dependence& store) {
   fdp::ExplainOptions options;
   options.repair = true;
+  options.join = false;
   const fdp::Explanation result = fdp::explain(store, options);
   std::ostringstream out;
   fdp::write_repaired_input(out, store, *result.repair);
   fdp::Dependence fixed;
   read_text(out.str(), fixed);
-  return fdp::check_literal(fixed);
+  return fixed;
+}
+
+// The bit-set deciders against the token-list ones, for the store and for
+// each dependence.
+void check_deciders_agree(const fdp::Dependence& store, bool preserved) {
+  fdp::Preservation by_tokens(store, /*bit_masks=*/false);
+  require(by_tokens.all_preserved() == preserved, "bit sets and token lists give one verdict");
+  fdp::Preservation by_sets(store);
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    const fdp::Outcome a = by_sets.decide(i, nullptr, fdp::Stop::kAtFixpoint);
+    const fdp::Outcome b = by_tokens.decide(i, nullptr, fdp::Stop::kAtFixpoint);
+    require(a.preserved == b.preserved && a.reached == b.reached && a.missing == b.missing,
+            "bit sets and token lists reach one z for each dependence");
+    require(by_sets.decide(i).preserved == a.preserved, "stopping early keeps the verdict");
+  }
 }
 
 // The names of `ids` as a set over all names.
@@ -350,12 +370,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_normal_forms(store);
 
   const bool preserved = store.check();
+  check_deciders_agree(store, preserved);
   const fdp::JoinResult join = fdp::chase(store, false);
   check_compact_form(store, join);
+  const fdp::Dependence fixed = repaired(store);
+  require(fixed.check(), "the repaired input preserves every dependence");
   if (size <= kLiteralBudget) {
     require(preserved == fdp::check_literal(store), "check() agrees with check_literal()");
     require(join == fdp::literal_chase(store), "chase() agrees with literal_chase()");
-    require(repaired_preserves(store), "the repaired input preserves every dependence");
+    require(fdp::check_literal(fixed), "the repaired input preserves every dependence, literally");
   }
   return 0;
 }

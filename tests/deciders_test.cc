@@ -1,14 +1,18 @@
 // Each decider of the preservation test on its own, held to the list
 // algebra: for every dependence a decider decides, its verdict (and, where it
 // grows z, its z) is the literal one. On seeded random inputs, on small
-// inputs of the shapes mined from real tables, and on every table case.
+// inputs of the shapes mined from real tables, and on every table case; the
+// bit-set deciders at every width, on those inputs and on stores just past
+// each width's boundary.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/generator.h"
 #include "bench/mined.h"
 #include "core/engine/mask_growth.h"
 #include "core/engine/one_component.h"
@@ -17,6 +21,7 @@
 #include "core/input/input_reader.h"
 #include "core/sets/cover.h"
 #include "core/sets/mask_sets.h"
+#include "core/sets/wide_bits.h"
 #include "random_inputs.h"
 #include "reference/literal_check.h"
 #include "verdict_cases.h"
@@ -78,6 +83,62 @@ std::vector<std::string> random_inputs(std::size_t count) {
   return inputs;
 }
 
+// `text` with a first component of names no dependence holds, so that the
+// store has exactly `tokens` tokens and its own come last, across the
+// boundary of a word; the verdicts and every z stay the same.
+std::string padded_to(const std::string& text, std::size_t tokens) {
+  const Dependence store = store_of_text(text);
+  const std::size_t own = TokenSets(store).token_count();
+  std::string padding;
+  for (std::size_t n = own; n < tokens; ++n) {
+    padding += (padding.empty() ? "pad" : ",pad") + std::to_string(n);
+  }
+  return padding.empty() ? text : padding + '\n' + text;
+}
+
+// Small inputs of the shapes wider than a word: mined sets over 70 to 130
+// attributes, and paths where each dependence is implied through the rest.
+std::vector<std::string> wide_inputs() {
+  std::vector<std::string> inputs;
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    for (const auto kind : {bench::Decomposition::kSynthesized, bench::Decomposition::kSplit,
+                            bench::Decomposition::kWide}) {
+      bench::MinedShape shape = bench::wide_mined_shape({}, 70 + 20 * seed);
+      shape.dependences = 40;
+      shape.fewest_left = 1;
+      shape.most_left = 2;
+      shape.decomposition = kind;
+      shape.components = 6;
+      shape.seed = seed;
+      std::ostringstream out;
+      bench::write_mined(out, shape);
+      inputs.push_back(out.str());
+    }
+  }
+  // Paths short enough for the literal test, their names past a word.
+  for (const std::size_t tokens : {65, 129}) {
+    std::ostringstream path;
+    bench::write_path_to_end(path, 9);
+    inputs.push_back(padded_to(path.str(), tokens));
+    std::ostringstream pairs;
+    bench::write_pair_path_to_end(pairs, 12);
+    inputs.push_back(padded_to(pairs.str(), tokens));
+  }
+  return inputs;
+}
+
+// Random inputs padded to just past and just below each width's boundary.
+std::vector<std::string> boundary_inputs() {
+  std::vector<std::string> inputs;
+  const std::vector<std::string> small = random_inputs(60);
+  for (const std::size_t tokens : {64, 65, 128, 129, 256, 257, 512, 513, 1024, 1025}) {
+    for (const std::string& text : small) {
+      inputs.push_back(padded_to(text, tokens));
+    }
+  }
+  return inputs;
+}
+
 std::vector<std::string> table_inputs() {
   std::vector<std::string> inputs;
   for (const auto& c : testing::verdict_cases()) {
@@ -94,14 +155,12 @@ std::vector<std::string> all_inputs() {
   return inputs;
 }
 
-// The tokens of a mask as the store's names, ascending as the list algebra
-// sorts them.
-AttributeList names_of(const Dependence& store, const TokenSets& tokens, Mask mask) {
+// The tokens of a bit set as the store's names, ascending as the list
+// algebra sorts them.
+template <typename Set>
+AttributeList names_of(const Dependence& store, const TokenSets& tokens, const Set& set) {
   AttributeList names;
-  for (; mask != 0; mask &= mask - 1) {
-    names.emplace_back(
-        store.names().name(tokens.name_of(static_cast<Token>(std::countr_zero(mask)))));
-  }
+  for_each_token(set, [&](Token t) { names.emplace_back(store.names().name(tokens.name_of(t))); });
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -118,6 +177,105 @@ AttributeList names_of(const Dependence& store, const TokenSets& tokens,
 
 bool literally_preserved(const Dependence& store, std::size_t i) {
   return store.subset(store.to_list(store.right_sides()[i]), reach_literal(store, i));
+}
+
+// MaskGrowthOf<Set> on `store`, fed what lies in one component as
+// Preservation feeds it: the fixpoint is the literal z, and stopping once Y
+// is covered gives the literal verdict. Returns the lost dependences, or
+// nothing when the store has more tokens than a Set holds.
+template <typename Set>
+std::optional<std::size_t> expect_growth_is_literal(const Dependence& store) {
+  const TokenSets tokens(store);
+  const auto sets = mask_sets_of<Set>(tokens);
+  if (!sets) {
+    return std::nullopt;
+  }
+  OneComponent one(tokens, within_by_sets(*sets));
+  OneComponent by_tokens(tokens, WithinComponent());
+  MaskGrowthOf<Set> growth(*sets);
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    const bool holds = one.holds(i);
+    EXPECT_EQ(holds, by_tokens.holds(i)) << i;
+    if (holds) {
+      EXPECT_TRUE(literally_preserved(store, i)) << i;
+      growth.know(sets->left[i], sets->right[i]);
+    }
+  }
+  std::size_t lost = 0;
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    const Set& y = sets->right[i];
+    const Set fixpoint = growth.grow(sets->left[i], y, false);
+    EXPECT_EQ(names_of(store, tokens, fixpoint), reach_literal(store, i)) << i;
+    const bool preserved = within(y, growth.grow(sets->left[i], y, true));
+    EXPECT_EQ(preserved, literally_preserved(store, i)) << i;
+    lost += preserved ? 0 : 1;
+  }
+  return lost;
+}
+
+// Every width that holds the store: how many held it, and the lost
+// dependences each found.
+struct WidthsRun {
+  std::size_t widths = 0;
+  std::size_t lost = 0;
+};
+
+WidthsRun expect_every_width_is_literal(const Dependence& store) {
+  WidthsRun run;
+  for (const auto lost :
+       {expect_growth_is_literal<Mask>(store), expect_growth_is_literal<Bits<2>>(store),
+        expect_growth_is_literal<Bits<4>>(store), expect_growth_is_literal<Bits<8>>(store),
+        expect_growth_is_literal<Bits<16>>(store)}) {
+    if (lost) {
+      ++run.widths;
+      run.lost += *lost;
+    }
+  }
+  return run;
+}
+
+// Every width, on the inputs of every shape (a store of at most 64 tokens
+// is held by all five) and on stores just past each boundary, which only
+// the wider ones hold.
+TEST(Deciders, MaskGrowthAtEveryWidthReachesTheLiteralFixpoint) {
+  std::size_t lost = 0;
+  std::size_t wide_runs = 0;
+  for (const auto& inputs : {all_inputs(), wide_inputs(), boundary_inputs()}) {
+    for (const std::string& text : inputs) {
+      SCOPED_TRACE(text);
+      const Dependence store = store_of_text(text);
+      const WidthsRun run = expect_every_width_is_literal(store);
+      EXPECT_GE(run.widths, TokenSets(store).token_count() <= 1024 ? 1U : 0U);
+      lost += run.lost;
+      wide_runs += TokenSets(store).token_count() > 64 ? run.widths : 0;
+      if (HasFailure()) {
+        return;
+      }
+    }
+  }
+  EXPECT_GT(lost, 5000U);
+  EXPECT_GT(wide_runs, 500U);
+}
+
+// The whole test on the stores past each boundary: the width chosen for
+// the store, or the token lists past 1024 tokens, give the literal verdict
+// and, for each dependence, the literal outcome.
+TEST(Deciders, EveryWidthOfThePipelineGivesTheLiteralVerdict) {
+  std::vector<std::string> inputs = boundary_inputs();
+  const std::vector<std::string> wide = wide_inputs();
+  inputs.insert(inputs.end(), wide.begin(), wide.end());
+  for (const std::string& text : inputs) {
+    SCOPED_TRACE(text);
+    const Dependence store = store_of_text(text);
+    const bool literal = check_literal(store);
+    EXPECT_EQ(Preservation(store).all_preserved(), literal);
+    Preservation each(store);
+    for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+      const Outcome outcome = each.decide(i, nullptr, Stop::kAtFixpoint);
+      EXPECT_EQ(outcome.preserved, literally_preserved(store, i)) << i;
+      EXPECT_EQ(store.to_list(outcome.reached), reach_literal(store, i)) << i;
+    }
+  }
 }
 
 TEST(Deciders, OneComponentDecidesOnlyPreservedOnes) {
@@ -185,7 +343,8 @@ TEST(Deciders, MaskGrowthTrustsWhatItIsTold) {
   EXPECT_EQ(masks->right[0] & ~growth.grow(masks->left[0], masks->right[0], true), 0U);
 }
 
-// Bit masks hold at most 64 tokens; past that the token-list engine decides.
+// One word holds at most 64 tokens; past that wider sets or the token lists
+// decide.
 TEST(Deciders, MasksOnlyUpTo64Tokens) {
   for (const std::size_t names : {64, 65}) {
     std::ostringstream text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/engine/preservation.h"
+#include "core/sets/token_sets.h"
 #include "core/store/dependence.h"
 #include "random_inputs.h"
 #include "reference/literal_check.h"
@@ -81,6 +82,35 @@ TEST(Differential, RandomSmallInputsAgreeWithTheListAlgebra) {
   // Both verdicts in good numbers, or the inputs test little.
   EXPECT_GT(preserved, kInputs / 5);
   EXPECT_GT(kInputs - preserved, kInputs / 5);
+}
+
+// `input` with a first component of names no dependence holds, so that the
+// store has `tokens` tokens and its own names come last, past a word's
+// boundary; nothing else changes.
+Input padded_to(Input input, std::size_t tokens) {
+  const std::size_t own = TokenSets(store_of(input)).token_count();
+  std::string padding;
+  for (std::size_t n = own; n < tokens; ++n) {
+    padding += (padding.empty() ? "pad" : ",pad") + std::to_string(n);
+  }
+  if (!padding.empty()) {
+    input.components.insert(input.components.begin(), padding);
+  }
+  return input;
+}
+
+// Stores just past and just below each width of the bit sets, and past the
+// widest, where the token lists decide.
+TEST(Differential, StoresAtEachWidthBoundaryAgreeWithTheListAlgebra) {
+  RandomInputs inputs(20261217, kSmall);
+  for (const std::size_t tokens : {64, 65, 128, 129, 256, 257, 512, 513, 1024, 1025}) {
+    for (std::size_t n = 0; n < 100 && !HasFailure(); ++n) {
+      const Input input = padded_to(inputs.next(), tokens);
+      SCOPED_TRACE(std::to_string(tokens) + " tokens, input " + std::to_string(n) + ":\n" +
+                   text_of(input));
+      expect_matches_literal(store_of(input));
+    }
+  }
 }
 
 TEST(Differential, TableCasesAgreeWithTheListAlgebra) {

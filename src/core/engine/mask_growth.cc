@@ -6,23 +6,29 @@
 namespace fdp {
 namespace {
 
-constexpr Mask kNever = ~Mask{0};
-// No contribution is all ones: it lies within a component of at most
-// kTableTokens tokens.
-constexpr Mask kUnknown = ~Mask{0};
 constexpr std::uint32_t kTableTokens = 10;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
+// All ones: never a z ∩ Ri that needs a visit (it would be the whole
+// component, which is skipped), nor the contribution of a component of at
+// most kTableTokens tokens.
+template <typename Set>
+Set never() {
+  return full_set<Set>();
+}
+
 }  // namespace
 
-MaskGrowth::MaskGrowth(const MaskSets& masks)
+template <typename Set>
+MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
     : masks_(masks),
       all_(masks.tokens),
       known_(masks.tokens),
-      seen_(masks.components.size(), kNever),
+      lanes_(known_, masks.tokens),
+      seen_(masks.components.size(), never<Set>()),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
       tables_(masks.components.size()) {
@@ -31,34 +37,118 @@ MaskGrowth::MaskGrowth(const MaskSets& masks)
   }
 }
 
-Mask MaskGrowth::grow(Mask x, Mask y, bool stop_when_covered) {
-  Mask z = known_.close(x, stop_when_covered ? y : kNever);
-  if (stop_when_covered && (y & ~z) == 0) {
+template <typename Set>
+Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) {
+  Set z = known_.close(x, stop_when_covered ? y : never<Set>());
+  if (stop_when_covered && within(y, z)) {
     return z;
   }
-  std::fill(seen_.begin(), seen_.end(), kNever);
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
   while (pass(z, y, stop_when_covered)) {
-    if (stop_when_covered && (y & ~z) == 0) {
+    if (stop_when_covered && within(y, z)) {
       break;
     }
   }
   return z;
 }
 
-bool MaskGrowth::pass(Mask& z, Mask y, bool stop_when_covered) {
+template <typename Set>
+Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_covered,
+                                   std::vector<Step>& steps) {
+  Set z = x;
+  if (stop_when_covered && within(y, z)) {
+    return z;
+  }
+  prepare_holders();
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  std::fill(now_.begin(), now_.end(), 0);
+  std::fill(later_.begin(), later_.end(), 0);
+  // Only the components that hold a token of z can add anything (the
+  // closure of the empty set is empty, or every component is taken), and
+  // after their step only those that then gained a token from another.
+  if (empty_closes_empty_) {
+    for_each_token(x, [&](Token t) {
+      for (const std::uint32_t c : holders_[t]) {
+        now_[c / 64] |= Mask{1} << (c % 64);
+      }
+    });
+  } else {
+    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+      now_[c / 64] |= Mask{1} << (c % 64);
+    }
+  }
+  for (std::size_t pass = 1;; ++pass) {
+    bool any = false;
+    for (std::size_t w = 0; w < now_.size(); ++w) {
+      while (now_[w] != 0) {
+        any = true;
+        const auto c = static_cast<std::uint32_t>(
+            64 * w + static_cast<std::size_t>(std::countr_zero(now_[w])));
+        now_[w] &= now_[w] - 1;
+        const Set& part = masks_.components[c];
+        const Set inside = z & part;
+        if (inside == seen_[c] || inside == part) {
+          continue;
+        }
+        seen_[c] = inside;
+        const Set added = contribution(c, inside) & ~z;
+        if (is_empty(added)) {
+          continue;
+        }
+        z |= added;
+        steps.push_back({pass, c, added});
+        if (stop_when_covered && within(y, z)) {
+          return z;
+        }
+        // Those after it take their step in this pass, those before it in
+        // the next; its own additions lie within closure(z ∩ Ri), so it
+        // need not come again.
+        for_each_token(added, [&](Token t) {
+          for (const std::uint32_t other : holders_[t]) {
+            std::vector<Mask>& queue = other > c ? now_ : later_;
+            queue[other / 64] |= other != c ? Mask{1} << (other % 64) : 0;
+          }
+        });
+      }
+    }
+    if (!any) {
+      return z;
+    }
+    now_.swap(later_);
+    std::fill(later_.begin(), later_.end(), 0);
+  }
+}
+
+template <typename Set>
+void MaskGrowthOf<Set>::prepare_holders() {
+  if (!holders_.empty() || masks_.tokens == 0) {
+    return;
+  }
+  holders_.resize(masks_.tokens);
+  for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+    for_each_token(masks_.components[c],
+                   [&](Token t) { holders_[t].push_back(static_cast<std::uint32_t>(c)); });
+  }
+  now_.assign((masks_.components.size() + 63) / 64, 0);
+  later_.assign(now_.size(), 0);
+  empty_closes_empty_ = is_empty(all_.close(Set{}));
+}
+
+template <typename Set>
+bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   bool grew = false;
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
-    const Mask part = masks_.components[c];
-    const Mask inside = z & part;
+    const Set& part = masks_.components[c];
+    const Set inside = z & part;
     if (inside == seen_[c] || inside == part) {
       continue;
     }
     seen_[c] = inside;
-    const Mask added = contribution(c, inside) & ~z;
-    if (added != 0) {
+    const Set added = contribution(c, inside) & ~z;
+    if (!is_empty(added)) {
       z |= added;
       grew = true;
-      if (stop_when_covered && (y & ~z) == 0) {
+      if (stop_when_covered && within(y, z)) {
         return true;
       }
     }
@@ -66,16 +156,17 @@ bool MaskGrowth::pass(Mask& z, Mask y, bool stop_when_covered) {
   return grew;
 }
 
-Mask MaskGrowth::contribution(std::size_t component, Mask inside) {
-  const Mask part = masks_.components[component];
+template <typename Set>
+Set MaskGrowthOf<Set>::contribution(std::size_t component, const Set& inside) {
+  const Set& part = masks_.components[component];
   const std::uint32_t size = masks_.component_sizes[component];
   if (size <= kTableTokens) {
-    std::vector<Mask>& table = tables_[component];
+    std::vector<Set>& table = tables_[component];
     if (table.empty()) {
-      table.assign(std::size_t{1} << size, kUnknown);
+      table.assign(std::size_t{1} << size, never<Set>());
     }
-    Mask& entry = table[packed(inside, part)];
-    if (entry == kUnknown) {
+    Set& entry = table[packed(inside, part)];
+    if (entry == never<Set>()) {
       entry = computed_contribution(component, inside);
     }
     return entry;
@@ -84,26 +175,28 @@ Mask MaskGrowth::contribution(std::size_t component, Mask inside) {
   if (const auto known = memo_.find(key); known != memo_.end()) {
     return known->second;
   }
-  const Mask added = computed_contribution(component, inside);
+  const Set added = computed_contribution(component, inside);
   if (memo_.size() < kMemoLimit) {
     memo_.emplace(key, added);
   }
   return added;
 }
 
-Mask MaskGrowth::computed_contribution(std::size_t component, Mask inside) {
+template <typename Set>
+Set MaskGrowthOf<Set>::computed_contribution(std::size_t component, const Set& inside) {
   if (!fires_inside(component, inside)) {
-    return 0;
+    return Set{};
   }
-  const Mask part = masks_.components[component];
-  const Mask added = all_.close(inside, part) & part & ~inside;
-  if (added != 0) {
+  const Set& part = masks_.components[component];
+  const Set added = all_.close(inside, part) & part & ~inside;
+  if (!is_empty(added)) {
     known_.add(inside, inside | added);
   }
   return added;
 }
 
-bool MaskGrowth::fires_inside(std::size_t component, Mask inside) {
+template <typename Set>
+bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
   std::vector<std::uint32_t>& rules = inside_rules_[component];
   if (inside_state_[component] == InsideRules::kUnsearched) {
     all_.within(masks_.components[component], rules);
@@ -117,8 +210,14 @@ bool MaskGrowth::fires_inside(std::size_t component, Mask inside) {
     return true;
   }
   return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {
-    return (all_.left(r) & ~inside) == 0 && (all_.right(r) & ~inside) != 0;
+    return within(all_.left(r), inside) && !within(all_.right(r), inside);
   });
 }
+
+template class MaskGrowthOf<Mask>;
+template class MaskGrowthOf<Bits<2>>;
+template class MaskGrowthOf<Bits<4>>;
+template class MaskGrowthOf<Bits<8>>;
+template class MaskGrowthOf<Bits<16>>;
 
 }  // namespace fdp

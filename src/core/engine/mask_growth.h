@@ -1,9 +1,12 @@
 #pragma once
 
-// MaskGrowth: the z loop of the preservation test on masks (MaskSets), for
-// stores of at most 64 tokens, with what earlier runs learnt kept for later
-// ones. It decides every dependence, preserved or lost, exactly; it records
-// no steps, so fdexplain's trace is taken by ZGrowth instead.
+// MaskGrowthOf<Set>: the z loop of the preservation test on bit sets
+// (MaskSetsOf<Set>), for stores whose tokens a Set holds (MaskGrowth: at
+// most 64, one word; Bits<W> for up to 64 W), with what earlier runs learnt
+// kept for later ones. The width changes the cost of a set operation (W word
+// operations), never a result. It decides every dependence, preserved or
+// lost, exactly; `grow_traced` runs the literal loop's own steps, for
+// fdexplain's trace.
 //
 // Let G be the union of the projections of the dependences on the
 // components. The literal loop grows z from X by closure(z ∩ Ri) ∩ Ri until
@@ -24,7 +27,8 @@
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
 //   indexed by m for components of up to 10 tokens, else in a bounded map.
 //
-// Cost of `grow`: one closure under the known rules (MaskRules), then per
+// Cost of `known_covers`: that of LaneClosure::reached_goals over the known
+// rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
 // pass one word test per component, plus per visited component a memo
 // lookup; a (component, m) first seen costs a test of the dependences inside
 // the component and, only when one adds something, a closure under all
@@ -34,40 +38,76 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "core/sets/lane_closure.h"
 #include "core/sets/mask_rules.h"
 #include "core/sets/mask_sets.h"
 
 namespace fdp {
 
-class MaskGrowth {
+template <typename Set>
+class MaskGrowthOf {
  public:
   // `masks` must outlive this object.
-  explicit MaskGrowth(const MaskSets& masks);
+  explicit MaskGrowthOf(const MaskSetsOf<Set>& masks);
 
   // L -> R joins the known rules. Requires: L and R lie within one component
   // and R within the closure of L under all dependences.
-  void know(Mask left, Mask right) { known_.add(left, right); }
+  void know(const Set& left, const Set& right) { known_.add(left, right); }
+
+  // Of up to 64 dependences X -> Y, given as x[k] and y[k], the bits k of
+  // those whose Y lies within the closure of X under the known rules, as far
+  // as `most_sweeps` sweeps of 64 closures at once find it (LaneClosure):
+  // each of them is preserved. The others are left to `grow`.
+  Mask known_covers(std::span<const Set> x, std::span<const Set> y, std::size_t most_sweeps) {
+    return lanes_.reached_goals(x, y, most_sweeps);
+  }
 
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
-  Mask grow(Mask x, Mask y, bool stop_when_covered);
+  Set grow(const Set& x, const Set& y, bool stop_when_covered);
+
+  // A step of the literal loop that added something: in pass `pass` (from
+  // 1), component `component` added `added`.
+  struct Step {
+    std::size_t pass = 0;
+    std::size_t component = 0;
+    Set added{};
+  };
+  // The z loop from x itself (no known rules first), in the literal loop's
+  // order, appending to `steps` every step that adds something: a component
+  // is skipped only when z ∩ Ri is what it was at its last step, which then
+  // added all it could. With `stop_when_covered` it stops right after the
+  // step with which y first lies within z (at once, with no step, when it
+  // lies within x); else at the fixpoint. The steps, the pass numbers and z
+  // are the literal loop's.
+  Set grow_traced(const Set& x, const Set& y, bool stop_when_covered, std::vector<Step>& steps);
 
  private:
   // One pass over the components; returns whether z grew.
-  bool pass(Mask& z, Mask y, bool stop_when_covered);
+  bool pass(Set& z, const Set& y, bool stop_when_covered);
   // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
-  Mask contribution(std::size_t component, Mask inside);
-  Mask computed_contribution(std::size_t component, Mask inside);
-  bool fires_inside(std::size_t component, Mask inside);
+  Set contribution(std::size_t component, const Set& inside);
+  Set computed_contribution(std::size_t component, const Set& inside);
+  bool fires_inside(std::size_t component, const Set& inside);
+  void prepare_holders();
 
-  const MaskSets& masks_;
-  MaskRules all_;
-  MaskRules known_;
-  // z ∩ Ri at Ri's last visit in this run; kNever before.
-  std::vector<Mask> seen_;
+  const MaskSetsOf<Set>& masks_;
+  MaskRulesOf<Set> all_;
+  MaskRulesOf<Set> known_;
+  LaneClosure<Set> lanes_;
+  // grow_traced's queues: the components of each token, whether the
+  // closure of the empty set is empty, and a bit per component to visit in
+  // this pass and in the next.
+  std::vector<std::vector<std::uint32_t>> holders_;
+  bool empty_closes_empty_ = true;
+  std::vector<Mask> now_;
+  std::vector<Mask> later_;
+  // z ∩ Ri at Ri's last visit in this run; all ones before.
+  std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
   // first use, unless there are so many that a closure is cheaper.
@@ -77,18 +117,20 @@ class MaskGrowth {
 
   // Tables of contributions by m's bits at the component's positions;
   // kUnknown where not yet computed.
-  std::vector<std::vector<Mask>> tables_;
+  std::vector<std::vector<Set>> tables_;
   struct MemoKey {
-    Mask inside = 0;
+    Set inside{};
     std::uint32_t component = 0;
     bool operator==(const MemoKey&) const = default;
   };
   struct MemoHash {
     std::size_t operator()(const MemoKey& key) const {
-      return std::hash<Mask>{}(key.inside * 0x9e3779b97f4a7c15ULL ^ key.component);
+      return hash_of_set(key.inside) ^ key.component;
     }
   };
-  std::unordered_map<MemoKey, Mask, MemoHash> memo_;
+  std::unordered_map<MemoKey, Set, MemoHash> memo_;
 };
+
+using MaskGrowth = MaskGrowthOf<Mask>;
 
 }  // namespace fdp

@@ -1,24 +1,28 @@
 #include "core/engine/one_component.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fdp {
 namespace {
 
 constexpr std::size_t kMostMaskedComponents = 64;
 
-// Whether the count decides: many components and many tokens.
-bool counts(const TokenSets& tokens, const MaskSets* masks) {
-  return tokens.component_count() > kMostMaskedComponents && masks == nullptr;
+// Whether the count decides: many components and no bit sets.
+bool counts(const TokenSets& tokens, const WithinComponent& within) {
+  return tokens.component_count() > kMostMaskedComponents && !within;
 }
 
 }  // namespace
 
 OneComponent::OneComponent(const TokenSets& tokens, const MaskSets* masks)
+    : OneComponent(tokens, masks != nullptr ? within_by_sets(*masks) : WithinComponent()) {}
+
+OneComponent::OneComponent(const TokenSets& tokens, WithinComponent within)
     : tokens_(tokens),
-      masks_(masks),
-      in_union_(counts(tokens, masks) ? tokens.token_count() : 0),
-      holds_(counts(tokens, masks) ? tokens.component_count() : 0) {
+      within_(std::move(within)),
+      in_union_(counts(tokens, within_) ? tokens.token_count() : 0),
+      holds_(counts(tokens, within_) ? tokens.component_count() : 0) {
   const std::size_t components = tokens.component_count();
   if (components <= kMostMaskedComponents / 2) {
     narrow_holders_.assign(components == 0 ? 0 : tokens.token_count(), 0);
@@ -47,7 +51,7 @@ bool OneComponent::holds(std::size_t i) {
   if (components <= kMostMaskedComponents) {
     return holds_by_holders(i, holder_masks_);
   }
-  return masks_ != nullptr ? holds_by_token_masks(i) : holds_by_count(i);
+  return within_ ? holds_by_token_masks(i) : holds_by_count(i);
 }
 
 template <typename Holders>
@@ -69,9 +73,7 @@ bool OneComponent::holds_by_token_masks(std::size_t i) const {
       fewest = holders.size() < fewest.size() ? holders : fewest;
     }
   }
-  const Mask both = masks_->left[i] | masks_->right[i];
-  return std::any_of(fewest.begin(), fewest.end(),
-                     [&](std::uint32_t c) { return (both & ~masks_->components[c]) == 0; });
+  return within_(i, fewest);
 }
 
 bool OneComponent::holds_by_count(std::size_t i) {

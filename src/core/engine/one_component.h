@@ -10,15 +10,18 @@
 // - at most 64 components: each token has a mask of the components that
 //   hold it, and X ∪ Y lies within one when the AND of its tokens' masks is
 //   not zero: O(|X| + |Y|) word operations;
-// - else at most 64 tokens: the components that hold the token of X ∪ Y held
-//   by the fewest, each tested with one word operation;
+// - else, with the store's bit sets (MaskSetsOf): the components that hold
+//   the token of X ∪ Y held by the fewest, each tested with a word
+//   operation per word of the sets;
 // - else: a count, over the components of every token of X ∪ Y, of the
 //   tokens each holds: O(|X| + |Y| + the components of those tokens).
 // The masks take 4 bytes a token (8 past 32 components), built in
 // O(component names).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -28,10 +31,26 @@
 
 namespace fdp {
 
+// Whether X ∪ Y of dependence i lies within one of the components
+// `candidates`; empty when the store has no bit sets.
+using WithinComponent =
+    std::function<bool(std::size_t i, std::span<const std::uint32_t> candidates)>;
+
+// The test of WithinComponent on the bit sets `sets`, which must outlive it.
+template <typename Set>
+WithinComponent within_by_sets(const MaskSetsOf<Set>& sets) {
+  return [&sets](std::size_t i, std::span<const std::uint32_t> candidates) {
+    const Set both = sets.left[i] | sets.right[i];
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](std::uint32_t c) { return within(both, sets.components[c]); });
+  };
+}
+
 class OneComponent {
  public:
   // `tokens` and `masks` (null when there are none) must outlive this object.
   OneComponent(const TokenSets& tokens, const MaskSets* masks);
+  OneComponent(const TokenSets& tokens, WithinComponent within);
 
   // Whether X ∪ Y of dependence i lies within one component.
   bool holds(std::size_t i);
@@ -43,7 +62,7 @@ class OneComponent {
   bool holds_by_count(std::size_t i);
 
   const TokenSets& tokens_;
-  const MaskSets* masks_;
+  WithinComponent within_;
   // For each token, the components that hold it, when there are at most 64:
   // in 32 bits when there are at most 32, so as to take no more memory than
   // the count.

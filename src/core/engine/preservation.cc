@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <type_traits>
 
 namespace fdp {
 
@@ -12,9 +13,75 @@ Preservation::TokenEngine::TokenEngine(const TokenSets& tokens)
 Preservation::Preservation(const Dependence& store, bool bit_masks)
     : store_(store),
       tokens_(store),
-      masks_(bit_masks ? mask_sets_of(tokens_) : std::nullopt),
-      one_component_(tokens_, masks_ ? &*masks_ : nullptr),
+      bits_(bit_engine_of(tokens_, bit_masks)),
+      one_component_(tokens_, within_component()),
       in_one_(tokens_.dependence_count(), 0) {}
+
+namespace {
+
+// The widest bit sets the pipeline takes: 8 words, 512 tokens. With the
+// known rules closed 64 dependences at once and the rules inside a component
+// found through an index, the mined shapes over 300 attributes (5 words) run
+// about three times faster on them than on the token lists; past 512 the
+// sweeps of a closure, a word per token outside the set and per 64 rules,
+// cost more than the token lists' closure, which pays only for the rules it
+// touches.
+// Past one word, the bit sets are taken only while a sweep over all the
+// dependences, a word per token and per 64 rules, stays this small: a large
+// design of 120 names and 200,000 dependences (375,000 words a sweep) is
+// faster on the token lists and their cover, the mined sets of 100 names
+// (8,000 to 31,000) on the bit sets.
+constexpr std::size_t kMostSweepWords = std::size_t{1} << 16;
+// Step 4 is tried only while a token lies on at most this many left sides
+// on average. A closure looks at every rule of each token it takes, so past
+// that each costs about as much as a group of the cover, and the cover has
+// fewer groups than there are dependences: a large design of 120 names and
+// 200,000 dependences (thousands a token) spent a fifth more on step 4 than
+// on the whole cover; the chains step 4 is for have one or two.
+constexpr std::size_t kMostRulesPerToken = 64;
+// The sweeps of the known rules that a batch of 64 dependences takes at
+// once before the z loop takes the ones left: chains that run against the
+// order of the rules need more, and the z loop finds them too.
+constexpr std::size_t kMostLaneSweeps = 8;
+
+}  // namespace
+
+Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bool bit_masks) {
+  const std::size_t words = (tokens.token_count() + 63) / 64;
+  BitEngines engines;
+  if (!bit_masks) {
+    return engines;
+  }
+  const bool cheap_sweeps =
+      tokens.token_count() * (tokens.dependence_count() / 64 + 1) <= kMostSweepWords;
+  const auto take = [&]<typename Set>(Set /*width*/) {
+    if (words <= 1 || (cheap_sweeps && wide_sets_fit(tokens, kWordsOf<Set>))) {
+      engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr});
+    }
+  };
+  if (words <= 1) {
+    take(Mask{});
+  } else if (words <= 2) {
+    take(Bits<2>{});
+  } else if (words <= 4) {
+    take(Bits<4>{});
+  } else if (words <= 8) {
+    take(Bits<8>{});
+  }
+  return engines;
+}
+
+WithinComponent Preservation::within_component() {
+  return std::visit(
+      [](auto& engine) -> WithinComponent {
+        if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
+          return {};
+        } else {
+          return within_by_sets(engine.sets);
+        }
+      },
+      bits_);
+}
 
 bool Preservation::all_preserved() {
   if (!verdict_) {
@@ -23,21 +90,124 @@ bool Preservation::all_preserved() {
     for (std::size_t i = 0; i < tokens_.dependence_count() && !rest; ++i) {
       rest = !in_one_component(i);
     }
-    verdict_ = !rest || (masks_ ? rest_preserved_by_masks() : rest_preserved_by_cover());
+    verdict_ = !rest || (has_bit_sets() ? rest_preserved_by_masks()
+                                        : rest_preserved_by_known() || rest_preserved_by_cover());
   }
   return *verdict_;
 }
 
 bool Preservation::rest_preserved_by_masks() {
-  MaskGrowth& growth = mask_growth();
+  return std::visit(
+      [this](auto& engine) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
+          return false;
+        } else {
+          return rest_preserved_by_sets(engine);
+        }
+      },
+      bits_);
+}
+
+template <typename Set>
+bool Preservation::rest_preserved_by_sets(BitEngine<Set>& engine) {
   for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
-    if (!in_one_component(i)) {
-      const Mask y = masks_->right[i];
-      if ((y & ~growth.grow(masks_->left[i], y, /*stop_when_covered=*/true)) != 0) {
-        return false;
+    if (in_one_component(i) || covered_by_known(engine, i)) {
+      continue;
+    }
+    const Set& y = engine.sets.right[i];
+    if (!within(y, mask_growth(engine).grow(engine.sets.left[i], y, /*stop_when_covered=*/true))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Set>
+bool Preservation::covered_by_known(BitEngine<Set>& engine, std::size_t i) {
+  if (known_cover_.empty()) {
+    known_cover_.assign(tokens_.dependence_count(), 0);
+  }
+  if (known_cover_[i] == 0) {
+    // Dependence i and the next ones not yet tried, 64 closures at once.
+    std::vector<std::uint32_t> batch;
+    std::vector<Set> x;
+    std::vector<Set> y;
+    for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < 64; ++j) {
+      if (known_cover_[j] == 0 && !in_one_component(j)) {
+        batch.push_back(static_cast<std::uint32_t>(j));
+        x.push_back(engine.sets.left[j]);
+        y.push_back(engine.sets.right[j]);
+      }
+    }
+    const Mask covered = mask_growth(engine).known_covers(x, y, kMostLaneSweeps);
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      known_cover_[batch[k]] = (covered >> k & 1U) != 0 ? 1 : 2;
+    }
+  }
+  return known_cover_[i] == 1;
+}
+
+bool Preservation::rest_preserved_by_known() {
+  if (!known_closures_short()) {
+    return false;
+  }
+  // A budget of rules looked at, as many as the dependences' names: where
+  // the closures reach far (a design whose rules span it), the cover's
+  // groups are cheaper, and this gives way to them.
+  std::size_t budget = 0;
+  for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+    budget += tokens_.left(i).size() + tokens_.right(i).size();
+  }
+  // From the last dependence back, so that a chain whose links each follow
+  // through the ones after them takes a step or two per link.
+  for (std::size_t i = tokens_.dependence_count(); i-- > 0;) {
+    if (in_one_component(i)) {
+      continue;
+    }
+    if (!preserved_by_known(i) || known_->scanned() > budget) {
+      return false;
+    }
+    budget -= known_->scanned();
+  }
+  return true;
+}
+
+bool Preservation::known_closures_short() {
+  if (!short_closures_) {
+    std::size_t on_left = 0;
+    for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+      on_left += tokens_.left(i).size();
+    }
+    short_closures_ = on_left <= kMostRulesPerToken * (tokens_.token_count() + 1);
+  }
+  return *short_closures_;
+}
+
+TokenClosure& Preservation::known() {
+  if (!known_) {
+    known_ = std::make_unique<TokenClosure>(tokens_);
+    learnt_.assign(tokens_.dependence_count(), 0);
+    for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
+      if (in_one_component(i)) {
+        learn(i);
       }
     }
   }
+  return *known_;
+}
+
+void Preservation::learn(std::size_t i) {
+  if (learnt_[i] == 0) {
+    learnt_[i] = 1;
+    known_->add_rule(i);
+  }
+}
+
+bool Preservation::preserved_by_known(std::size_t i) {
+  if (!known().reach(tokens_.left(i), tokens_.right(i)).complete) {
+    return false;
+  }
+  learn(i);
   return true;
 }
 
@@ -45,10 +215,10 @@ bool Preservation::rest_preserved_by_cover() {
   TokenEngine& engine = token_engine();
   const Cover& cover = engine.cover;
   return std::all_of(cover.kept().begin(), cover.kept().end(), [&](std::uint32_t g) {
-    // The right sides of the members that step 2 left, tested at once.
+    // The right sides of the members that steps 2 and 4 left, tested at once.
     listed_.clear();
     for (const std::uint32_t i : cover.members(g)) {
-      if (!in_one_component(i)) {
+      if (!in_one_component(i) && (learnt_.empty() || learnt_[i] == 0)) {
         listed_.insert(listed_.end(), tokens_.right(i).begin(), tokens_.right(i).end());
       }
     }
@@ -64,16 +234,17 @@ bool Preservation::in_one_component(std::size_t i) {
   return in_one_[i] == 1;
 }
 
-MaskGrowth& Preservation::mask_growth() {
-  if (!mask_growth_) {
-    mask_growth_ = std::make_unique<MaskGrowth>(*masks_);
+template <typename Set>
+MaskGrowthOf<Set>& Preservation::mask_growth(BitEngine<Set>& engine) {
+  if (!engine.growth) {
+    engine.growth = std::make_unique<MaskGrowthOf<Set>>(engine.sets);
     for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
       if (in_one_component(i)) {
-        mask_growth_->know(masks_->left[i], masks_->right[i]);
+        engine.growth->know(engine.sets.left[i], engine.sets.right[i]);
       }
     }
   }
-  return *mask_growth_;
+  return *engine.growth;
 }
 
 Preservation::TokenEngine& Preservation::token_engine() {
@@ -92,33 +263,72 @@ Outcome Preservation::decide(std::size_t i, std::vector<Growth>* trace, Stop sto
     outcome.preserved = true;
     return outcome;
   }
-  if (masks_ && trace == nullptr) {
-    return decide_by_masks(i, full, stop);
+  if (has_bit_sets()) {
+    return decide_by_masks(i, full, stop, trace);
   }
   return decide_by_tokens(i, full, stop, trace);
 }
 
-Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop) {
-  const Mask y = masks_->right[i];
-  const Mask z = mask_growth().grow(masks_->left[i], y, stop == Stop::kWhenCovered);
+Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop,
+                                      std::vector<Growth>* trace) {
+  return std::visit(
+      [&](auto& engine) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
+          return Outcome{};
+        } else {
+          return decide_by_sets(engine, i, full, stop, trace);
+        }
+      },
+      bits_);
+}
+
+template <typename Set>
+Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop,
+                                     std::vector<Growth>* trace) {
+  if (!full && !in_one_component(i) && covered_by_known(engine, i)) {
+    Outcome outcome;
+    outcome.preserved = true;
+    return outcome;
+  }
+  const Set& y = engine.sets.right[i];
+  const bool stop_when_covered = stop == Stop::kWhenCovered;
+  Set z{};
+  if (trace != nullptr) {
+    std::vector<typename MaskGrowthOf<Set>::Step> steps;
+    z = mask_growth(engine).grow_traced(engine.sets.left[i], y, stop_when_covered, steps);
+    for (const auto& step : steps) {
+      trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
+    }
+  } else {
+    z = mask_growth(engine).grow(engine.sets.left[i], y, stop_when_covered);
+  }
   Outcome outcome;
-  outcome.preserved = (y & ~z) == 0;
+  outcome.preserved = within(y, z);
   if (full || !outcome.preserved) {
-    outcome.reached = sorted_names(z);
+    outcome.reached = sorted_names_of_set(z);
   }
   if (!outcome.preserved) {
-    outcome.missing = sorted_names(y & ~z);
+    outcome.missing = sorted_names_of_set(y & ~z);
   }
   return outcome;
 }
 
 Outcome Preservation::decide_by_tokens(std::size_t i, bool full, Stop stop,
                                        std::vector<Growth>* trace) {
+  Outcome outcome;
+  const bool short_closures = known_closures_short();
+  if (!full && short_closures && preserved_by_known(i)) {
+    outcome.preserved = true;
+    return outcome;
+  }
   ZGrowth& growth = token_engine().growth;
   steps_.clear();
-  Outcome outcome;
   outcome.preserved = growth.grow(tokens_.left(i), tokens_.right(i), stop == Stop::kWhenCovered,
                                   trace != nullptr ? &steps_ : nullptr);
+  if (outcome.preserved && short_closures) {
+    known();
+    learn(i);
+  }
   if (full || !outcome.preserved) {
     outcome.reached = sorted_names(growth.z());
   }
@@ -152,11 +362,10 @@ void Preservation::append_trace(std::size_t i, std::vector<Growth>& trace) {
   }
 }
 
-std::vector<NameId> Preservation::sorted_names(Mask tokens) {
+template <typename Set>
+std::vector<NameId> Preservation::sorted_names_of_set(const Set& tokens) {
   listed_.clear();
-  for (; tokens != 0; tokens &= tokens - 1) {
-    listed_.push_back(static_cast<Token>(std::countr_zero(tokens)));
-  }
+  for_each_token(tokens, [this](Token t) { listed_.push_back(t); });
   return sorted_names(listed_);
 }
 

@@ -19,32 +19,56 @@
 //    bit masks, which first closes X under the rules known to hold in the
 //    union of the projections (the dependences of step 2 and every step it
 //    took before) and decides most dependences with that one closure.
-// 4. Otherwise, and whenever the steps are asked for: ZGrowth, the z loop on
+//    `all_preserved`, and `decide` when no z is asked for, take those
+//    closures 64 dependences at once (MaskGrowthOf::known_covers) and run
+//    the z loop only for the ones they leave. With up to 512 tokens, the same on bit sets of 2, 4
+//    or 8 words (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the lists'
+//    (wide_sets_fit) and a sweep over all dependences stays small (tokens x dependences / 64 at
+//    most 65,536 words); past that the sweeps of its closures cost more than steps 4 and 5.
+// 4. Otherwise, on token lists: first the closure of X under rules known to
+//    hold in the union G of the projections, or to follow from it (the
+//    dependences of step 2 and every dependence found preserved; it lies
+//    within the fixpoint, so Y within it means preserved). `all_preserved`
+//    takes the dependences from the last back, so that in a chain where each
+//    follows through the ones after it, each takes a step or two; it stops
+//    at the first this does not decide, or once its closures have looked at
+//    as many rules as the dependences have names. It is skipped (also by
+//    `decide`) when a token
+//    lies on more than 64 left sides on average: each closure then looks at
+//    about as many rules as a group of the cover costs.
+//    When the steps are asked for, the literal loop's steps on the same bit
+//    sets (MaskGrowthOf::grow_traced), with no known rules first.
+// 5. Otherwise, and for the steps on a store without bit sets: ZGrowth, the z loop on
 //    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
-//    only the members of K's groups that step 2 leaves, one z loop per group:
-//    if each member's z holds its Y, every set the z loop leaves unchanged is
-//    closed under K, hence under all dependences, so every z holds its Y.
+//    only the members of K's groups that steps 2 and 4 leave, one z loop per
+//    group: if each member's z holds its Y, every set the z loop leaves
+//    unchanged is closed under K, hence under all dependences, so every z
+//    holds its Y.
 // The closure and the z loop are monotone fixpoints, so their results do not
 // depend on the order of firing or of visiting; each decider may stop as soon
 // as Y lies within z. Held to the list algebra, each decider on its own, by
 // tests/deciders_test.cc and tests/differential_test.cc.
 //
-// Cost: building is O(total names) for the token sets; everything else is
-// built on first use. `all_preserved` costs one OneComponent test per
-// dependence, then one MaskGrowth run per dependence left (usually a single
-// closure), or else the cover (one closure per distinct left side) and one
-// ZGrowth run per group of K with a member left. `decide`
-// costs one OneComponent test, or one run of step 3 or 4, plus O(k log k) for
-// each list of k names it returns. Memory is linear in the input: the token
-// sets, the rules of steps 3 and 4 and scratch sets over tokens, components
-// and dependences.
+// Cost: building is O(total names) for the token sets, plus the bit sets of
+// step 3 (W words a list); everything else is built on first use.
+// `all_preserved` costs one OneComponent test per dependence, then one lane
+// closure per 64 dependences left and a MaskGrowth run for each it leaves
+// undecided, or else one
+// closure of step 4 per dependence left, each stopping once it holds Y, up to
+// the first it does not decide, then the cover (one closure per distinct left
+// side) and one ZGrowth run per group of K with a member left. `decide` costs
+// one OneComponent test, or one run of step 3, or of step 4 and maybe 5,
+// plus O(k log k) for each list of k names it returns. Memory is linear in
+// the input: the token sets, the bit sets, the rules of steps 3 to 5 and
+// scratch sets over tokens, components and dependences.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "core/engine/mask_growth.h"
@@ -56,6 +80,7 @@
 #include "core/sets/stamp_set.h"
 #include "core/sets/token_closure.h"
 #include "core/sets/token_sets.h"
+#include "core/sets/wide_bits.h"
 #include "core/store/dependence.h"
 #include "core/store/name_table.h"
 
@@ -70,7 +95,7 @@ enum class Stop {
 class Preservation {
  public:
   // Builds the token sets. `store` must outlive this object unchanged.
-  // `bit_masks` false keeps to the token-list engine (steps 2 and 4) on
+  // `bit_masks` false keeps to the token-list engine (steps 2, 4 and 5) on
   // every store; the verdicts are the same, which the tests check.
   explicit Preservation(const Dependence& store, bool bit_masks = true);
   // The deciders point into the token sets and masks: not copied, not moved.
@@ -102,6 +127,18 @@ class Preservation {
   }
 
  private:
+  // Step 3's sets of one width and its z loop, built on first use.
+  template <typename Set>
+  struct BitEngine {
+    MaskSetsOf<Set> sets;
+    std::unique_ptr<MaskGrowthOf<Set>> growth;
+  };
+  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>,
+                                  BitEngine<Bits<4>>, BitEngine<Bits<8>>>;
+  static BitEngines bit_engine_of(const TokenSets& tokens, bool bit_masks);
+  [[nodiscard]] bool has_bit_sets() const { return !std::holds_alternative<std::monostate>(bits_); }
+  WithinComponent within_component();
+
   // Step 4's closure, cover and z loop.
   struct TokenEngine {
     explicit TokenEngine(const TokenSets& tokens);
@@ -112,24 +149,46 @@ class Preservation {
 
   bool in_one_component(std::size_t i);
   bool rest_preserved_by_masks();
+  template <typename Set>
+  bool rest_preserved_by_sets(BitEngine<Set>& engine);
+  // Whether Y of dependence i (in no one component) lies within the closure
+  // of X under step 3's known rules, found for it and the next 63 not yet
+  // tried at once, then remembered.
+  template <typename Set>
+  bool covered_by_known(BitEngine<Set>& engine, std::size_t i);
+  bool rest_preserved_by_known();
+  bool known_closures_short();
   bool rest_preserved_by_cover();
-  MaskGrowth& mask_growth();
+  TokenClosure& known();
+  void learn(std::size_t i);
+  bool preserved_by_known(std::size_t i);
+  template <typename Set>
+  MaskGrowthOf<Set>& mask_growth(BitEngine<Set>& engine);
   TokenEngine& token_engine();
-  Outcome decide_by_masks(std::size_t i, bool full, Stop stop);
+  Outcome decide_by_masks(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
+  template <typename Set>
+  Outcome decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop,
+                         std::vector<Growth>* trace);
   Outcome decide_by_tokens(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
   std::vector<NameId> sorted_names(std::span<const Token> tokens);
-  std::vector<NameId> sorted_names(Mask tokens);
+  template <typename Set>
+  std::vector<NameId> sorted_names_of_set(const Set& tokens);
   std::vector<NameId> missing_names(std::size_t i);
   void append_trace(std::size_t i, std::vector<Growth>& trace);
 
   const Dependence& store_;
   TokenSets tokens_;
-  std::optional<MaskSets> masks_;
+  BitEngines bits_;
   OneComponent one_component_;
   // Step 2's answer for each dependence, once asked: 0 unknown, 1 yes, 2 no.
   std::vector<std::uint8_t> in_one_;
-  std::unique_ptr<MaskGrowth> mask_growth_;
+  // covered_by_known's answer for each dependence: 0 untried, 1 yes, 2 no.
+  std::vector<std::uint8_t> known_cover_;
   std::unique_ptr<TokenEngine> token_engine_;
+  // Step 4's rules, and whether each dependence has joined them.
+  std::unique_ptr<TokenClosure> known_;
+  std::vector<std::uint8_t> learnt_;
+  std::optional<bool> short_closures_;
   std::optional<bool> verdict_;
 
   // Scratch for decide.

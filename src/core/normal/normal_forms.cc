@@ -29,7 +29,7 @@ std::vector<std::uint32_t> chased_members(const Dependence& store, const Cover* 
   if (cover != nullptr) {
     return cover_members(*cover);
   }
-  if (store.names().size() <= MaskSets::kMostTokens) {
+  if (store.names().size() <= kMaskTokens) {
     // SetClosure makes its own cover on bit masks, for less.
     std::vector<std::uint32_t> all(store.dependence_count());
     std::iota(all.begin(), all.end(), 0);

@@ -11,7 +11,7 @@ namespace fdp {
 
 SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased)
     : rules_(store, chased), names_(store.names().size()) {
-  if (names_ <= MaskSets::kMostTokens) {
+  if (names_ <= kMaskTokens) {
     masks_.emplace(names_);
     add_mask_rules();
     // A sweep is a word per name outside the set and per 64 rules; a

@@ -5,7 +5,6 @@
 namespace fdp {
 namespace {
 
-constexpr std::size_t kMaskTokens = 64;
 constexpr std::size_t kMemoLimit = std::size_t{1} << 18;
 constexpr std::uint32_t kTableTokens = 12;
 // No contribution is all ones: it lies within a component of at most

@@ -14,6 +14,9 @@ namespace fdp {
 
 using Mask = std::uint64_t;
 
+// The most tokens a Mask holds.
+constexpr std::size_t kMaskTokens = 64;
+
 // The bit of token t (t < 64).
 inline Mask token_bit(Token t) { return Mask{1} << t; }
 

@@ -1,13 +1,17 @@
 #include "core/sets/mask_rules.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace fdp {
 
-MaskRules::MaskRules(std::size_t tokens) : tokens_(tokens) {}
+template <typename Set>
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), by_key_(tokens) {}
 
-void MaskRules::add(Mask left, Mask right) {
-  if ((right & ~left) == 0) {
+template <typename Set>
+void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
+  if (fdp::within(right, left)) {
     return;
   }
   const std::size_t rule = left_.size();
@@ -18,19 +22,32 @@ void MaskRules::add(Mask left, Mask right) {
   right_.push_back(right);
   on_left_ |= left;
   Mask* with = &with_[rule / 64 * tokens_];
-  for (; left != 0; left &= left - 1) {
-    with[std::countr_zero(left)] |= Mask{1} << (rule % 64);
+  const std::size_t begin = left_tokens_.size();
+  for_each_token(left, [&](Token t) {
+    with[t] |= Mask{1} << (rule % 64);
+    left_tokens_.push_back(t);
+  });
+  left_starts_.push_back(static_cast<std::uint32_t>(left_tokens_.size()));
+  if (left_tokens_.size() == begin) {
+    no_left_.push_back(static_cast<std::uint32_t>(rule));
+    return;
   }
+  // Filed under the token of its left side with the fewest rules so far,
+  // so that no token's list grows long when many left sides share a token.
+  Token key = left_tokens_[begin];
+  for (std::size_t k = begin + 1; k < left_tokens_.size(); ++k) {
+    key = by_key_[left_tokens_[k]].size() < by_key_[key].size() ? left_tokens_[k] : key;
+  }
+  by_key_[key].push_back(static_cast<std::uint32_t>(rule));
 }
 
-bool MaskRules::sweep(Mask& reached, Mask target) {
+template <typename Set>
+bool MaskRulesOf<Set>::sweep(Set& reached, const Set& target) {
   bool fired_any = false;
   for (std::size_t w = 0; w < fired_.size(); ++w) {
     const Mask* with = &with_[w * tokens_];
     Mask blocked = fired_[w];
-    for (Mask out = on_left_ & ~reached; out != 0; out &= out - 1) {
-      blocked |= with[std::countr_zero(out)];
-    }
+    for_each_token(on_left_ & ~reached, [&](Token t) { blocked |= with[t]; });
     Mask fresh = ~blocked;
     if (fresh == 0) {
       continue;
@@ -40,34 +57,33 @@ bool MaskRules::sweep(Mask& reached, Mask target) {
     for (; fresh != 0; fresh &= fresh - 1) {
       reached |= right_[w * 64 + static_cast<std::size_t>(std::countr_zero(fresh))];
     }
-    if ((target & ~reached) == 0) {
+    if (fdp::within(target, reached)) {
       return true;
     }
   }
   return fired_any;
 }
 
-void MaskRules::within(Mask set, std::vector<std::uint32_t>& rules) const {
-  const std::size_t words = (left_.size() + 63) / 64;
-  for (std::size_t w = 0; w < words; ++w) {
-    const Mask* with = &with_[w * tokens_];
-    Mask blocked = 0;
-    for (Mask out = on_left_ & ~set; out != 0; out &= out - 1) {
-      blocked |= with[std::countr_zero(out)];
-    }
-    for (Mask inside = ~blocked; inside != 0; inside &= inside - 1) {
-      const std::size_t rule = w * 64 + static_cast<std::size_t>(std::countr_zero(inside));
-      if (rule >= left_.size()) {
-        break;
+template <typename Set>
+void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules) const {
+  const std::size_t begin = rules.size();
+  rules.insert(rules.end(), no_left_.begin(), no_left_.end());
+  for_each_token(set, [&](Token t) {
+    for (const std::uint32_t rule : by_key_[t]) {
+      const auto* const end = left_tokens_.data() + left_starts_[rule + 1];
+      if (std::all_of(left_tokens_.data() + left_starts_[rule], end,
+                      [&](Token u) { return holds(set, u); })) {
+        rules.push_back(rule);
       }
-      rules.push_back(static_cast<std::uint32_t>(rule));
     }
-  }
+  });
+  std::sort(rules.begin() + static_cast<std::ptrdiff_t>(begin), rules.end());
 }
 
-Mask MaskRules::close(Mask from, Mask enough) {
-  Mask reached = from;
-  if ((enough & ~reached) == 0 || left_.empty()) {
+template <typename Set>
+Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
+  Set reached = from;
+  if (fdp::within(enough, reached) || left_.empty()) {
     return reached;
   }
   // Bits past the last rule count as fired, so they never fire.
@@ -75,9 +91,15 @@ Mask MaskRules::close(Mask from, Mask enough) {
   if (const std::size_t used = left_.size() % 64; used != 0) {
     fired_.back() = ~Mask{0} << used;
   }
-  while (sweep(reached, enough) && (enough & ~reached) != 0) {
+  while (sweep(reached, enough) && !fdp::within(enough, reached)) {
   }
   return reached;
 }
+
+template class MaskRulesOf<Mask>;
+template class MaskRulesOf<Bits<2>>;
+template class MaskRulesOf<Bits<4>>;
+template class MaskRulesOf<Bits<8>>;
+template class MaskRulesOf<Bits<16>>;
 
 }  // namespace fdp

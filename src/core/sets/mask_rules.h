@@ -1,7 +1,8 @@
 #pragma once
 
-// MaskRules: a growing set of rules L -> R over at most 64 tokens, each side a
-// bit mask, with the closure of a mask under them.
+// MaskRulesOf<Set>: a growing set of rules L -> R over the tokens a Set
+// holds (MaskRules: at most 64, one word; wide_bits.h for more), each side a
+// bit set, with the closure of a set under them.
 //
 // The closure of s is the least superset of s that holds R whenever it holds
 // L; it does not depend on the order of firing. To find the rules that fire
@@ -17,51 +18,67 @@
 // a sweep that finds the target reached stops at once. Few sweeps are needed
 // when rules are added roughly in the order they are used, since one sweep
 // fires whole chains that run in that order. `add` costs O(|L|) amortised.
-// Memory: 16 bytes a rule plus one word per token per 64 rules.
+// Memory: two sets, the left side's tokens and two numbers a rule plus one word per token per 64
+// rules; a set operation costs a word operation per word of the Set.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/sets/mask_bits.h"
+#include "core/sets/wide_bits.h"
 
 namespace fdp {
 
-class MaskRules {
+template <typename Set>
+class MaskRulesOf {
  public:
-  // An empty set of rules over tokens 0 .. tokens - 1 (tokens <= 64).
-  explicit MaskRules(std::size_t tokens);
+  // An empty set of rules over tokens 0 .. tokens - 1 (as many as a Set holds).
+  explicit MaskRulesOf(std::size_t tokens);
 
   // Adds L -> R; a rule whose R lies within L is left out, as it never adds
   // anything.
-  void add(Mask left, Mask right);
+  void add(const Set& left, const Set& right);
 
   // The closure of `from`, or, once it holds all of `enough`, some subset of
   // the closure that holds `from` and `enough`.
-  Mask close(Mask from, Mask enough = ~Mask{0});
+  Set close(const Set& from, const Set& enough = full_set<Set>());
 
   [[nodiscard]] std::size_t size() const { return left_.size(); }
-  [[nodiscard]] Mask left(std::size_t rule) const { return left_[rule]; }
-  [[nodiscard]] Mask right(std::size_t rule) const { return right_[rule]; }
+  [[nodiscard]] const Set& left(std::size_t rule) const { return left_[rule]; }
+  [[nodiscard]] const Set& right(std::size_t rule) const { return right_[rule]; }
 
-  // Appends to `rules` the rules whose left side lies within `set`.
-  // Costs one sweep's worth of word operations.
-  void within(Mask set, std::vector<std::uint32_t>& rules) const;
+  // Appends to `rules` the rules whose left side lies within `set`, in the
+  // order they were added. Costs one test per rule whose left side's
+  // key token (one of its left side's, the one with the fewest rules when
+  // it was added) lies in `set`, a bit test per token of its left side,
+  // plus sorting what it appends.
+  void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
  private:
   // One sweep over the words of rules, growing `reached`; returns whether
   // anything fired. Stops early once `target` lies within `reached`.
-  bool sweep(Mask& reached, Mask target);
+  bool sweep(Set& reached, const Set& target);
 
   std::size_t tokens_;
-  std::vector<Mask> left_;
-  std::vector<Mask> right_;
+  std::vector<Set> left_;
+  std::vector<Set> right_;
   // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its left.
   std::vector<Mask> with_;
+  // The tokens of each left side: rule r's are left_tokens_[left_starts_[r]]
+  // up to left_starts_[r + 1].
+  std::vector<Token> left_tokens_;
+  std::vector<std::uint32_t> left_starts_{0};
+  // Each rule filed under one token of its left side, and the rules whose
+  // left side is empty: what `within` looks at.
+  std::vector<std::vector<std::uint32_t>> by_key_;
+  std::vector<std::uint32_t> no_left_;
   // The tokens that some left side holds: only they can block a rule.
-  Mask on_left_ = 0;
+  Set on_left_{};
   // Scratch for close: the rules fired so far, a bit per rule.
   std::vector<Mask> fired_;
 };
+
+using MaskRules = MaskRulesOf<Mask>;
 
 }  // namespace fdp

@@ -1,11 +1,12 @@
 #pragma once
 
-// MaskSets: the token sets of a store as 64-bit masks, for stores of at most
-// 64 tokens (TokenSets: the k-th copy of a name is a token of its own), as
-// the dependency sets mined from real tables are. A set operation is then one
-// word operation, exactly the token set operation it stands for.
+// MaskSets: the token sets of a store as bit sets (TokenSets: the k-th copy
+// of a name is a token of its own), one word (Mask) for stores of at most 64
+// tokens, as the dependency sets mined from real tables are, or a few words
+// (Bits<W>, wide_bits.h) for wider ones. A set operation is then a word
+// operation per word, exactly the token set operation it stands for.
 //
-// Cost: O(total names in all lists) to build; 8 bytes a list.
+// Cost: O(total names in all lists + lists x W) to build; 8 W bytes a list.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +15,33 @@
 
 #include "core/sets/mask_bits.h"
 #include "core/sets/token_sets.h"
+#include "core/sets/wide_bits.h"
 
 namespace fdp {
 
-struct MaskSets {
-  static constexpr std::size_t kMostTokens = 64;
-
+template <typename Set>
+struct MaskSetsOf {
   std::size_t tokens = 0;
-  std::vector<Mask> components;                // in input order
+  std::vector<Set> components;                 // in input order
   std::vector<std::uint32_t> component_sizes;  // tokens in each
-  std::vector<Mask> left;                      // of each dependence, in input order
-  std::vector<Mask> right;
+  std::vector<Set> left;                       // of each dependence, in input order
+  std::vector<Set> right;
 };
 
-// The masks of `tokens`, or nothing when it has more than 64 tokens.
-std::optional<MaskSets> mask_sets_of(const TokenSets& tokens);
+using MaskSets = MaskSetsOf<Mask>;
+
+// The words of a Set.
+template <typename Set>
+constexpr std::size_t kWordsOf = sizeof(Set) / sizeof(std::uint64_t);
+
+// The sets of `tokens` in `Set`, or nothing when it has more tokens than a
+// Set holds.
+template <typename Set = Mask>
+std::optional<MaskSetsOf<Set>> mask_sets_of(const TokenSets& tokens);
+
+// Whether sets of `words` words for every list of `tokens` stay within a
+// bound on memory proportional to the lists' names: 32 bytes a name and 16
+// a list (twice that with the rules made of them).
+bool wide_sets_fit(const TokenSets& tokens, std::size_t words);
 
 }  // namespace fdp

@@ -44,6 +44,7 @@ void TokenClosure::begin(std::span<const Token> start) {
   unmet_.clear();
   queue_.clear();
   found_.clear();
+  scanned_ = 0;
   for (const Token t : start) {
     if (in_closure_.insert(t)) {
       queue_.push_back(t);
@@ -56,6 +57,7 @@ bool TokenClosure::walk(std::size_t wanted) {
   std::size_t head = 0;
   while (head < queue_.size()) {
     for (const std::uint32_t rule : rules_with_[queue_[head++]]) {
+      ++scanned_;
       if (--unmet_.at(rule, left_sizes_[rule]) == 0) {
         take_right_side(rule);
         if (found_.size() == wanted) {

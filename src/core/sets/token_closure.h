@@ -64,6 +64,10 @@ class TokenClosure {
   // first; the whole closure unless `reach` stopped early.
   [[nodiscard]] std::span<const Token> closure() const { return queue_; }
 
+  // How many rules the last `reach` or `close` looked at, repeats counted:
+  // its cost beyond the tokens it took.
+  [[nodiscard]] std::size_t scanned() const { return scanned_; }
+
   // Whether the last `reach` or `close` took token t into its closure.
   [[nodiscard]] bool reached(Token t) const { return in_closure_.contains(t); }
 
@@ -85,6 +89,7 @@ class TokenClosure {
   StampSet in_target_;
   std::vector<Token> queue_;
   std::vector<Token> found_;
+  std::size_t scanned_ = 0;
 };
 
 }  // namespace fdp

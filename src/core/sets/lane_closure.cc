@@ -1,0 +1,85 @@
+#include "core/sets/lane_closure.h"
+
+#include <algorithm>
+
+namespace fdp {
+
+template <typename Set>
+LaneClosure<Set>::LaneClosure(const MaskRulesOf<Set>& rules, std::size_t tokens)
+    : rules_(rules), lanes_(tokens, 0) {}
+
+template <typename Set>
+void LaneClosure<Set>::take_new_rules() {
+  const auto push = [this](Token t) { tokens_of_.push_back(t); };
+  for (std::size_t r = (starts_.size() - 1) / 2; r < rules_.size(); ++r) {
+    for_each_token(rules_.left(r), push);
+    starts_.push_back(static_cast<std::uint32_t>(tokens_of_.size()));
+    // Only what the left side lacks can add anything.
+    for_each_token(rules_.right(r) & ~rules_.left(r), push);
+    starts_.push_back(static_cast<std::uint32_t>(tokens_of_.size()));
+  }
+}
+
+template <typename Set>
+bool LaneClosure<Set>::sweep(Mask open) {
+  bool grew = false;
+  const std::size_t rules = (starts_.size() - 1) / 2;
+  for (std::size_t r = 0; r < rules; ++r) {
+    Mask fire = open;
+    const std::uint32_t middle = starts_[2 * r + 1];
+    for (std::uint32_t k = starts_[2 * r]; k < middle && fire != 0; ++k) {
+      fire &= lanes_[tokens_of_[k]];
+    }
+    if (fire == 0) {
+      continue;
+    }
+    for (std::uint32_t k = middle; k < starts_[2 * r + 2]; ++k) {
+      Mask& lanes = lanes_[tokens_of_[k]];
+      grew = grew || (fire & ~lanes) != 0;
+      lanes |= fire;
+    }
+  }
+  return grew;
+}
+
+template <typename Set>
+Mask LaneClosure<Set>::lanes_with_goal(std::span<const Set> goals, Mask open) const {
+  Mask reached = 0;
+  for (std::size_t k = 0; k < goals.size(); ++k) {
+    if ((open >> k & 1U) == 0) {
+      continue;
+    }
+    bool all = true;
+    for_each_token(goals[k], [&](Token t) { all = all && (lanes_[t] >> k & 1U) != 0; });
+    reached |= all ? Mask{1} << k : 0;
+  }
+  return reached;
+}
+
+template <typename Set>
+Mask LaneClosure<Set>::reached_goals(std::span<const Set> from, std::span<const Set> goals,
+                                     std::size_t most_sweeps) {
+  take_new_rules();
+  std::fill(lanes_.begin(), lanes_.end(), 0);
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    for_each_token(from[k], [&](Token t) { lanes_[t] |= Mask{1} << k; });
+  }
+  const Mask all = goals.size() >= 64 ? ~Mask{0} : (Mask{1} << goals.size()) - 1;
+  Mask reached = lanes_with_goal(goals, all);
+  for (std::size_t s = 0; s < most_sweeps && reached != all; ++s) {
+    const Mask open = all & ~reached;
+    if (!sweep(open)) {
+      break;
+    }
+    reached |= lanes_with_goal(goals, open);
+  }
+  return reached;
+}
+
+template class LaneClosure<Mask>;
+template class LaneClosure<Bits<2>>;
+template class LaneClosure<Bits<4>>;
+template class LaneClosure<Bits<8>>;
+template class LaneClosure<Bits<16>>;
+
+}  // namespace fdp

@@ -1,0 +1,108 @@
+// The rules of the bit-set engines on their own: MaskRulesOf::within lists
+// exactly the rules whose left side lies within a set, and LaneClosure's 64
+// closures at once agree with MaskRulesOf::close, one word wide and wider,
+// and claim nothing when its sweeps are cut short.
+
+#include "core/sets/mask_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/sets/lane_closure.h"
+#include "core/sets/wide_bits.h"
+
+namespace fdp {
+namespace {
+
+// A random set of about one token in `one_in` among the first `tokens`.
+template <typename Set>
+Set random_set(std::mt19937_64& random, std::size_t tokens, std::size_t one_in) {
+  Set set{};
+  for (std::size_t t = 0; t < tokens; ++t) {
+    if (random() % one_in == 0) {
+      set |= set_of_token<Set>(static_cast<Token>(t));
+    }
+  }
+  return set;
+}
+
+// Rules with short left sides over `tokens` tokens, the first with an
+// empty one.
+template <typename Set>
+MaskRulesOf<Set> random_rules(std::mt19937_64& random, std::size_t tokens, std::size_t count) {
+  MaskRulesOf<Set> rules(tokens);
+  rules.add(Set{}, set_of_token<Set>(0));
+  for (std::size_t r = 1; r < count; ++r) {
+    const auto first = static_cast<Token>(random() % tokens);
+    const auto second = static_cast<Token>(random() % tokens);
+    rules.add(set_of_token<Set>(first) | set_of_token<Set>(second),
+              random_set<Set>(random, tokens, tokens / 2));
+  }
+  return rules;
+}
+
+template <typename Set>
+void expect_within_lists_every_rule(std::size_t tokens) {
+  std::mt19937_64 random(tokens);
+  const MaskRulesOf<Set> rules = random_rules<Set>(random, tokens, 300);
+  for (int n = 0; n < 50; ++n) {
+    const Set set = random_set<Set>(random, tokens, 2);
+    std::vector<std::uint32_t> listed{7};  // what was there stays first
+    rules.within(set, listed);
+    std::vector<std::uint32_t> expected{7};
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+      if (within(rules.left(r), set)) {
+        expected.push_back(static_cast<std::uint32_t>(r));
+      }
+    }
+    EXPECT_EQ(listed, expected) << n;
+  }
+}
+
+template <typename Set>
+void expect_lanes_agree_with_close(std::size_t tokens) {
+  std::mt19937_64 random(tokens + 1);
+  for (int round = 0; round < 6; ++round) {
+    MaskRulesOf<Set> rules = random_rules<Set>(random, tokens, tokens / 2 + round * tokens / 4);
+    LaneClosure<Set> lanes(rules, tokens);
+    // Later rules are taken too.
+    rules.add(random_set<Set>(random, tokens, tokens / 2), random_set<Set>(random, tokens, 4));
+    std::vector<Set> from;
+    std::vector<Set> goals;
+    for (std::size_t k = 0; k < 64; ++k) {
+      from.push_back(random_set<Set>(random, tokens, tokens / 2));
+      goals.push_back(random_set<Set>(random, tokens, tokens / 2));
+    }
+    const Mask all = lanes.reached_goals(from, goals, ~std::size_t{0});
+    const Mask cut = lanes.reached_goals(from, goals, 1);
+    std::size_t reached = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+      const bool in_closure = within(goals[k], rules.close(from[k]));
+      EXPECT_EQ((all >> k & 1U) != 0, in_closure) << round << ' ' << k;
+      EXPECT_TRUE((cut >> k & 1U) == 0 || in_closure) << round << ' ' << k;
+      reached += in_closure ? 1 : 0;
+    }
+    // Both verdicts occur, so the comparison shows something.
+    EXPECT_GT(reached, 0U) << round;
+    EXPECT_LT(reached, 64U) << round;
+  }
+}
+
+TEST(MaskRules, WithinListsTheRulesInsideASetAtEveryWidth) {
+  expect_within_lists_every_rule<Mask>(64);
+  expect_within_lists_every_rule<Bits<2>>(100);
+  expect_within_lists_every_rule<Bits<8>>(300);
+}
+
+TEST(MaskRules, LaneClosuresAgreeWithOneClosureAtATime) {
+  expect_lanes_agree_with_close<Mask>(40);
+  expect_lanes_agree_with_close<Bits<2>>(100);
+  expect_lanes_agree_with_close<Bits<8>>(300);
+}
+
+}  // namespace
+}  // namespace fdp
