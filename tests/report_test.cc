@@ -61,6 +61,28 @@ TEST(Report, LinesLongerThanAReadChunk) {
   EXPECT_EQ(report_of(input), "a," + left + "\n\n" + left + "->a\n\nFuggosegorzo\n");
 }
 
+// Reading and writing go in blocks that start small and grow: lines of
+// uneven length fall across every block boundary on the way in and out.
+TEST(Report, ManyLinesAcrossGrowingBlocks) {
+  std::string components;
+  std::string dependences;
+  for (std::size_t i = 0; i < 30000; ++i) {
+    std::string a = "n";
+    a.append(std::to_string(i)).append(i % 7, 'x');
+    std::string b = "n";
+    b.append(std::to_string(i + 1));
+    components.append(a).append(",").append(b).append("\n");
+    dependences.append(a).append("->").append(b).append("\n");
+  }
+  const std::string expected = components + "\n" + dependences + "\nFuggosegorzo\n";
+  EXPECT_EQ(report_of(components + "\n" + dependences), expected);
+  std::string crlf;
+  for (const char byte : components + "\n" + dependences) {
+    crlf += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  }
+  EXPECT_EQ(report_of(crlf), expected);
+}
+
 TEST(Report, OperatorsWriteTheEchoSyntax) {
   std::ostringstream out;
   out << AttributeList{"A", "", "B"} << '|' << AttributeList{""} << '|' << AttributeList{"A", ""}

@@ -13,11 +13,16 @@ std::string_view without_cr(std::string_view line) {
 }  // namespace
 
 LineReader::LineReader(std::istream& in, std::size_t chunk_bytes)
-    : in_(in), chunk_(chunk_bytes > 0 ? chunk_bytes : 1) {}
+    : in_(in), chunk_(kFirstChunkBytes, chunk_bytes) {}
 
 bool LineReader::refill() {
   if (at_end_) {
     return false;
+  }
+  // Nothing of the chunk is in use here (pos_ == end_): a full last read
+  // says more is coming, so the next one may be larger.
+  if (end_ == chunk_.size()) {
+    chunk_.grow();
   }
   in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
   pos_ = 0;

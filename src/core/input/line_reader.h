@@ -7,23 +7,28 @@
 // feed follows it. A read that fails ends the lines as the end of the input
 // does; the stream's badbit tells the two apart.
 //
-// Memory: one chunk (64 KiB), plus one copy of a line that spans chunks
-// while it is the current line.
+// Memory: one chunk (at most 64 KiB), plus one copy of a line that spans
+// chunks while it is the current line. The chunk starts at 1 KiB and doubles
+// with every read that fills it, so a small input never pays for the whole
+// chunk (a process that reads many small inputs, the fuzzer's, allocates and
+// touches only what they need).
 
 #include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/store/byte_buffer.h"
 
 namespace fdp {
 
 class LineReader {
  public:
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+  static constexpr std::size_t kFirstChunkBytes = std::size_t{1} << 10;
 
-  // Reads `in` in chunks of `chunk_bytes` (at least 1); the lines are the
-  // same for every chunk size, which only the tests choose.
+  // Reads `in` in chunks of at most `chunk_bytes` (at least 1); the lines
+  // are the same for every chunk size, which only the tests choose.
   explicit LineReader(std::istream& in, std::size_t chunk_bytes = kChunkBytes);
 
   // Sets `line` to the next line and returns true, or returns false at the
@@ -34,7 +39,7 @@ class LineReader {
   bool refill();
 
   std::istream& in_;
-  std::vector<char> chunk_;
+  ByteBuffer chunk_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;

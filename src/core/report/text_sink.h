@@ -1,8 +1,9 @@
 #pragma once
 
 // TextSink: text gathered in a buffer and handed to a stream in blocks of
-// 64 KiB, so that a report made of millions of short pieces costs a few
-// stream writes instead of a stream call per piece. The bytes that reach the
+// up to 64 KiB (1 KiB at first, doubling with each block that fills), so
+// that a report made of millions of short pieces costs a few stream writes
+// instead of a stream call per piece. The bytes that reach the
 // stream are exactly the pieces, in order; they all have by `flush` or the
 // destructor. A piece longer than the buffer goes to the stream directly.
 
@@ -12,15 +13,15 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/store/byte_buffer.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
 
 class TextSink {
  public:
-  explicit TextSink(std::ostream& out) : out_(out), buffer_(kBlock) {}
+  explicit TextSink(std::ostream& out) : out_(out), buffer_(kFirstBlock, kBlock) {}
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
   TextSink(TextSink&&) = delete;
@@ -40,9 +41,9 @@ class TextSink {
   }
   TextSink& operator<<(char c) {
     if (used_ == buffer_.size()) {
-      flush();
+      flush_full();
     }
-    buffer_[used_++] = c;
+    buffer_.data()[used_++] = c;
     return *this;
   }
   TextSink& operator<<(std::size_t number) {
@@ -66,10 +67,17 @@ class TextSink {
   }
 
  private:
+  static constexpr std::size_t kFirstBlock = std::size_t{1} << 10;
   static constexpr std::size_t kBlock = std::size_t{1} << 16;
 
-  TextSink& put_large(std::string_view text) {
+  // Flushes a buffer that could not take the next piece, and lets it grow.
+  void flush_full() {
     flush();
+    buffer_.grow();
+  }
+
+  TextSink& put_large(std::string_view text) {
+    flush_full();
     if (text.size() >= buffer_.size()) {
       out_.write(text.data(), static_cast<std::streamsize>(text.size()));
       return *this;
@@ -78,7 +86,7 @@ class TextSink {
   }
 
   std::ostream& out_;
-  std::vector<char> buffer_;
+  ByteBuffer buffer_;
   std::size_t used_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "core/store/name_table.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -9,7 +10,7 @@ namespace fdp {
 namespace {
 
 constexpr NameId kNoName = std::numeric_limits<NameId>::max();
-constexpr std::size_t kFirstSlots = 1024;
+constexpr std::size_t kFirstSlots = 64;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 std::size_t hash_of(std::string_view name) { return std::hash<std::string_view>{}(name); }
@@ -66,7 +67,10 @@ std::string_view NameTable::keep(std::string_view name) {
     // Moving a vector keeps its buffer, so the views into it stay valid.
     blocks_.push_back(std::move(open_block_));
     open_block_ = {};
-    open_block_.reserve(kBlockBytes);
+    // A name longer than the next block (at most a quarter of the largest)
+    // gets a block as long as it.
+    open_block_.reserve(std::max(next_block_bytes_, name.size()));
+    next_block_bytes_ = std::min(kBlockBytes, 2 * next_block_bytes_);
   }
   const std::size_t at = open_block_.size();
   open_block_.insert(open_block_.end(), name.begin(), name.end());

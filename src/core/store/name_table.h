@@ -46,15 +46,18 @@ class NameTable {
   [[nodiscard]] std::size_t slot_of(std::string_view name) const;
   // A copy of `name`'s bytes in the blocks.
   std::string_view keep(std::string_view name);
-  // Doubles the slots (the first time to 1024) and places every id anew.
+  // Doubles the slots (the first time to 64) and places every id anew.
   void grow_slots();
 
-  // The bytes of the names: blocks of 64 KiB filled in turn, the one
-  // being filled open_block_, and a block of its own for each name longer
-  // than a quarter block. No block ever reallocates, so the views in `names_`
-  // stay valid as the table grows (and when it is moved).
+  // The bytes of the names: blocks filled in turn, the one being filled
+  // open_block_, and a block of its own for each name longer than a quarter
+  // of the largest block (16 KiB). The blocks start at 1 KiB and double up
+  // to 64 KiB, so a small input reserves little. No block ever reallocates,
+  // so the views in `names_` stay valid as the table grows (and when it is
+  // moved).
   std::vector<std::vector<char>> blocks_;
   std::vector<char> open_block_;
+  std::size_t next_block_bytes_ = std::size_t{1} << 10;
   std::vector<std::string_view> names_;
   // Open addressing with linear probing: each slot holds an id or kNoName; a
   // power of two in size, at most half full.
