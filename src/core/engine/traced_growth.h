@@ -1,0 +1,164 @@
+#pragma once
+
+// TracedGrowthOf<Set>: the literal z loop of the preservation test, step for
+// step, on bit sets (MaskSetsOf<Set>), for fdexplain's trace. z starts as X;
+// each pass goes over the components in input order and component Ri adds
+// closure(z ∩ Ri) ∩ Ri − z; a pass that adds nothing ends it. Every step
+// that adds something is appended, with its pass and component, exactly as
+// the literal loop (src/reference/literal_trace.h) takes it; a visit that
+// provably adds nothing is skipped, which changes no step:
+// - z never leaves the closure B of X under all dependences (each step adds
+//   names of a closure of a subset of z), so neither does what a step adds:
+//   a component with Ri ∩ B within z adds nothing. For the same reason a
+//   component adds nothing while z ∩ Ri is empty, unless the closure of the
+//   empty set is not empty.
+// - A component whose z ∩ Ri is what it was at its last visit adds nothing:
+//   that visit added all of closure(z ∩ Ri) ∩ Ri. So a pass visits only the
+//   components that gained a name since their last visit.
+// - closure(m) = m unless a dependence with its left side within m adds
+//   something; for m = z ∩ Ri such a dependence has its left side within Ri,
+//   so a component first tests the few dependences inside it.
+//
+// Memos, all exact whatever dependence asked first: closure(m) ∩ Ri − m per
+// component and m (a table indexed by m for components of up to 10 tokens,
+// else a bounded map), and closure(m) per set m (a bounded map), which the
+// closures of the same small sets across components and dependences share.
+// A closure first seen starts from the union of the closures of its tokens
+// (each taken once), which saves most sweeps of MaskRulesOf::close.
+//
+// Cost of `grow`: one closure (B, memoised) and one set operation per
+// component queued in each pass, plus, per step, a pass over the components
+// that hold a name it added; a (component, m) first seen costs a test of the
+// dependences inside the component and, only when one adds something, a
+// closure. Memory: the rules of all dependences (MaskRulesOf), the lists of
+// the components of each token, a set and two bits per component, and the
+// memos (at most 1024 sets per component of up to 10 tokens, taken on first
+// use; the maps bounded).
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/sets/mask_bits.h"
+#include "core/sets/mask_rules.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/wide_bits.h"
+
+namespace fdp {
+
+template <typename Set>
+class TracedGrowthOf {
+ public:
+  // `masks` must outlive this object.
+  explicit TracedGrowthOf(const MaskSetsOf<Set>& masks);
+
+  // A step of the literal loop that added something: in pass `pass` (from
+  // 1), component `component` added `added`.
+  struct Step {
+    std::size_t pass = 0;
+    std::size_t component = 0;
+    Set added{};
+  };
+
+  // The literal z loop from x, appending every step that adds something to
+  // `steps`. With `stop_when_covered` it stops right after the step with
+  // which y first lies within z (at once, with no step, when it lies within
+  // x); else at the fixpoint. Returns z at that point.
+  Set grow(const Set& x, const Set& y, bool stop_when_covered, std::vector<Step>& steps);
+
+ private:
+  // Each component of at most kTableTokens tokens ("small") keeps z ∩ Ri as
+  // a local mask: bit k for its k-th token in ascending order.
+  using Local = std::uint16_t;
+  static constexpr std::uint32_t kTableTokens = 10;
+  static constexpr Local kNoLocal = 0xFFFF;
+
+  // Adds `added` to z: updates the local masks of its components and
+  // queues, for the pass it belongs to, every one other than `component`
+  // (kNoComponent for none). Those after `component` take their step in
+  // this pass, those before it in the next; `component`'s own additions lie
+  // within closure(z ∩ Ri), so it need not come again.
+  void add_to_z(Set& z, const Set& added, std::uint32_t component);
+  // Starts a run from x: the local masks, and the queue of the components
+  // that may add something first: those that hold a token of x, or all of
+  // them when the closure of the empty set is not empty.
+  void start(const Set& x);
+  // What component c adds to z in a visit now; empty when it adds nothing
+  // or z ∩ Ri is what it was at its last visit.
+  Set visit(std::uint32_t c, const Set& z);
+  Set visit_small(std::uint32_t c);
+  Set visit_large(std::uint32_t c, const Set& z);
+  // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
+  Set computed_contribution(std::uint32_t component, const Set& inside);
+  bool fires_inside(std::uint32_t component, const Set& inside);
+  // The closure of `from` under all dependences, or a subset of it that
+  // holds `from` and `goal`.
+  Set closure_towards(const Set& from, const Set& goal);
+  // The union of `from` and the closures of its tokens, each taken once:
+  // within the closure of `from`, and often most of it.
+  Set closed_tokens(const Set& from);
+  // The set of the tokens of small component c at the bits of `local`.
+  Set set_of_local(std::uint32_t c, Local local) const;
+
+  static constexpr std::uint32_t kNoComponent = 0xFFFFFFFF;
+  const MaskSetsOf<Set>& masks_;
+  MaskRulesOf<Set> all_;
+  bool empty_closes_empty_ = true;
+  // The components of each token, each with the token's bit in its local
+  // mask (0 for a component that is not small).
+  struct Holder {
+    std::uint32_t component = 0;
+    Local bit = 0;
+  };
+  std::vector<std::vector<Holder>> holders_;
+  // The tokens of the small components, c's from token_starts_[c].
+  std::vector<Token> tokens_of_;
+  std::vector<std::uint32_t> token_starts_;
+  // A bit per component to visit in this pass and in the next.
+  std::vector<Mask> now_;
+  std::vector<Mask> later_;
+  // z ∩ Ri as a local mask (small components), and at Ri's last visit in
+  // this run (kNoLocal before; all ones as a Set for the others).
+  std::vector<Local> local_;
+  std::vector<Local> seen_local_;
+  std::vector<Set> seen_;
+
+  // The dependences with their left side within each component, listed on
+  // first use, unless there are so many that a closure is cheaper.
+  enum class InsideRules : std::uint8_t { kUnsearched, kListed, kTooMany };
+  std::vector<std::vector<std::uint32_t>> inside_rules_;
+  std::vector<InsideRules> inside_state_;
+
+  // The contributions of the small components as local masks, c's table
+  // indexed by z ∩ Ri from table_starts_[c] (kNoTable until first used);
+  // kNoLocal where not yet computed. The others' in a bounded map.
+  static constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
+  std::vector<Local> tables_;
+  std::vector<std::uint32_t> table_starts_;
+  struct PartKey {
+    Set inside{};
+    std::uint32_t component = 0;
+    bool operator==(const PartKey&) const = default;
+  };
+  struct PartHash {
+    std::size_t operator()(const PartKey& key) const {
+      return hash_of_set(key.inside) ^ key.component;
+    }
+  };
+  std::unordered_map<PartKey, Set, PartHash> contributions_;
+  // What is known of closure(m): `reached` lies within it and holds m; it is
+  // all of it when `whole`.
+  struct PartClosure {
+    Set reached{};
+    bool whole = false;
+  };
+  struct SetHash {
+    std::size_t operator()(const Set& set) const { return hash_of_set(set); }
+  };
+  std::unordered_map<Set, PartClosure, SetHash> closures_;
+  // The closure of each token alone; all ones until taken.
+  std::vector<Set> token_closures_;
+};
+
+}  // namespace fdp
