@@ -31,9 +31,8 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
       token_starts_(masks.components.size() + 1, 0),
       now_((masks.components.size() + 63) / 64, 0),
       later_(now_.size(), 0),
-      local_(masks.components.size(), 0),
       seen_local_(masks.components.size(), kNoLocal),
-      seen_(masks.components.size(), never<Set>()),
+      large_slots_(masks.components.size(), 0),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
       table_starts_(masks.components.size(), kNoTable),
@@ -43,15 +42,17 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
   }
   for (std::size_t c = 0; c < masks.components.size(); ++c) {
     const bool small = masks.component_sizes[c] <= kTableTokens;
-    Local bit = 1;
     for_each_token(masks.components[c], [&](Token t) {
-      holders_[t].push_back({static_cast<std::uint32_t>(c), small ? bit : Local{0}});
-      bit = static_cast<Local>(bit << 1U);
+      holders_[t].push_back(static_cast<std::uint32_t>(c));
       if (small) {
         tokens_of_.push_back(t);
       }
     });
     token_starts_[c + 1] = static_cast<std::uint32_t>(tokens_of_.size());
+    if (!small) {
+      large_slots_[c] = static_cast<std::uint32_t>(seen_.size());
+      seen_.push_back(never<Set>());
+    }
   }
   empty_closes_empty_ = is_empty(all_.close(Set{}));
 }
@@ -94,7 +95,6 @@ template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
   std::fill(now_.begin(), now_.end(), 0);
   std::fill(later_.begin(), later_.end(), 0);
-  std::fill(local_.begin(), local_.end(), 0);
   std::fill(seen_local_.begin(), seen_local_.end(), kNoLocal);
   std::fill(seen_.begin(), seen_.end(), never<Set>());
   Set none{};
@@ -110,25 +110,36 @@ template <typename Set>
 void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
   z |= added;
   for_each_token(added, [&](Token t) {
-    for (const Holder& holder : holders_[t]) {
-      local_[holder.component] |= holder.bit;
-      if (holder.component != component) {
-        const bool this_pass = component == kNoComponent || holder.component > component;
-        set_bit(this_pass ? now_ : later_, holder.component);
+    const std::vector<std::uint32_t>& holders = holders_[t];
+    // In ascending order: those before `component`, then maybe it, then
+    // those after it.
+    auto after = holders.begin();
+    if (component != kNoComponent) {
+      after = std::lower_bound(holders.begin(), holders.end(), component);
+      for (auto before = holders.begin(); before != after; ++before) {
+        set_bit(later_, *before);
       }
+      after += static_cast<std::ptrdiff_t>(after != holders.end() && *after == component);
+    }
+    for (; after != holders.end(); ++after) {
+      set_bit(now_, *after);
     }
   });
 }
 
 template <typename Set>
 Set TracedGrowthOf<Set>::visit(std::uint32_t c, const Set& z) {
-  return masks_.component_sizes[c] <= kTableTokens ? visit_small(c) : visit_large(c, z);
+  return masks_.component_sizes[c] <= kTableTokens ? visit_small(c, z) : visit_large(c, z);
 }
 
 template <typename Set>
-Set TracedGrowthOf<Set>::visit_small(std::uint32_t c) {
-  const Local inside = local_[c];
+Set TracedGrowthOf<Set>::visit_small(std::uint32_t c, const Set& z) {
+  Local inside = 0;
+  const Token* tokens = tokens_of_.data() + token_starts_[c];
   const auto size = masks_.component_sizes[c];
+  for (std::uint32_t k = 0; k < size; ++k) {
+    inside = static_cast<Local>(inside | static_cast<unsigned>(holds(z, tokens[k])) << k);
+  }
   const auto whole = static_cast<Local>((1U << size) - 1);
   if (inside == seen_local_[c] || inside == whole) {
     return Set{};
@@ -150,10 +161,11 @@ template <typename Set>
 Set TracedGrowthOf<Set>::visit_large(std::uint32_t c, const Set& z) {
   const Set& part = masks_.components[c];
   const Set inside = z & part;
-  if (inside == seen_[c] || inside == part) {
+  Set& seen = seen_[large_slots_[c]];
+  if (inside == seen || inside == part) {
     return Set{};
   }
-  seen_[c] = inside;
+  seen = inside;
   const PartKey key{inside, c};
   if (const auto known = contributions_.find(key); known != contributions_.end()) {
     return known->second;
@@ -177,15 +189,20 @@ Set TracedGrowthOf<Set>::set_of_local(std::uint32_t c, Local local) const {
 
 template <typename Set>
 Set TracedGrowthOf<Set>::computed_contribution(std::uint32_t component, const Set& inside) {
-  if (!fires_inside(component, inside)) {
+  const Set& part = masks_.components[component];
+  bool fires = false;
+  const Set near = reach_inside(component, inside, fires);
+  if (!fires) {
     return Set{};
   }
-  const Set& part = masks_.components[component];
-  return closure_towards(inside, part) & part & ~inside;
+  if (near == part) {
+    return part & ~inside;
+  }
+  return closure_towards(inside, part, near) & part & ~inside;
 }
 
 template <typename Set>
-bool TracedGrowthOf<Set>::fires_inside(std::uint32_t component, const Set& inside) {
+Set TracedGrowthOf<Set>::reach_inside(std::uint32_t component, const Set& inside, bool& fires) {
   std::vector<std::uint32_t>& rules = inside_rules_[component];
   if (inside_state_[component] == InsideRules::kUnsearched) {
     all_.within(masks_.components[component], rules);
@@ -196,22 +213,37 @@ bool TracedGrowthOf<Set>::fires_inside(std::uint32_t component, const Set& insid
     }
   }
   if (inside_state_[component] == InsideRules::kTooMany) {
-    return true;
+    fires = true;
+    return inside;
   }
-  return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {
-    return within(all_.left(r), inside) && !within(all_.right(r), inside);
-  });
+  // Each rule that fires from `near` adds its right side's names in Ri to
+  // it; none firing from `inside` means closure(inside) = inside.
+  const Set& part = masks_.components[component];
+  Set near = inside;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const std::uint32_t r : rules) {
+      if (within(all_.left(r), near) && !within(all_.right(r), near)) {
+        fires = true;
+        const Set more = all_.right(r) & part;
+        grew = grew || !within(more, near);
+        near |= more;
+      }
+    }
+  }
+  return near;
 }
 
 template <typename Set>
-Set TracedGrowthOf<Set>::closure_towards(const Set& from, const Set& goal) {
+Set TracedGrowthOf<Set>::closure_towards(const Set& from, const Set& goal, const Set& near) {
   auto known = closures_.find(from);
   if (known != closures_.end() && (known->second.whole || within(goal, known->second.reached))) {
     return known->second.reached;
   }
-  // What was reached before, or each token's closure, lies within the
-  // closure of `from`: starting there leaves the sweeps little to do.
-  const Set start = known != closures_.end() ? known->second.reached : closed_tokens(from);
+  // What was reached before, or from its subsets, lies within the closure
+  // of `from`, as `near` does: starting there leaves the sweeps little to
+  // do.
+  const Set start = near | (known != closures_.end() ? known->second.reached : closed_tokens(from));
   PartClosure closed{all_.close(start, goal), false};
   closed.whole = !within(goal, closed.reached);
   if (known != closures_.end()) {
@@ -231,6 +263,10 @@ Set TracedGrowthOf<Set>::closed_tokens(const Set& from) {
       alone = all_.close(set_of_token<Set>(t));
     }
     reached |= alone;
+    // A component's z ∩ Ri often grew by one token since its last closure.
+    if (const auto known = closures_.find(from & ~set_of_token<Set>(t)); known != closures_.end()) {
+      reached |= known->second.reached;
+    }
   });
   return reached;
 }

@@ -68,35 +68,39 @@ class TracedGrowthOf {
   Set grow(const Set& x, const Set& y, bool stop_when_covered, std::vector<Step>& steps);
 
  private:
-  // Each component of at most kTableTokens tokens ("small") keeps z ∩ Ri as
-  // a local mask: bit k for its k-th token in ascending order.
+  // A component of at most kTableTokens tokens ("small") takes z ∩ Ri as a
+  // local mask: bit k for its k-th token in ascending order.
   using Local = std::uint16_t;
   static constexpr std::uint32_t kTableTokens = 10;
   static constexpr Local kNoLocal = 0xFFFF;
 
-  // Adds `added` to z: updates the local masks of its components and
-  // queues, for the pass it belongs to, every one other than `component`
+  // Adds `added` to z and queues, for the pass it belongs to, every one other than `component`
   // (kNoComponent for none). Those after `component` take their step in
   // this pass, those before it in the next; `component`'s own additions lie
   // within closure(z ∩ Ri), so it need not come again.
   void add_to_z(Set& z, const Set& added, std::uint32_t component);
-  // Starts a run from x: the local masks, and the queue of the components
+  // Starts a run from x: the queue of the components
   // that may add something first: those that hold a token of x, or all of
   // them when the closure of the empty set is not empty.
   void start(const Set& x);
   // What component c adds to z in a visit now; empty when it adds nothing
   // or z ∩ Ri is what it was at its last visit.
   Set visit(std::uint32_t c, const Set& z);
-  Set visit_small(std::uint32_t c);
+  Set visit_small(std::uint32_t c, const Set& z);
   Set visit_large(std::uint32_t c, const Set& z);
   // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
   Set computed_contribution(std::uint32_t component, const Set& inside);
-  bool fires_inside(std::uint32_t component, const Set& inside);
+  // What the dependences with their left side within component c reach
+  // from `inside` (= z ∩ Ri) within Ri, by their names in Ri: a subset of
+  // closure(inside) ∩ Ri that holds `inside`. Sets `fires` when one of them
+  // adds something; when none does, closure(inside) = inside.
+  Set reach_inside(std::uint32_t component, const Set& inside, bool& fires);
   // The closure of `from` under all dependences, or a subset of it that
-  // holds `from` and `goal`.
-  Set closure_towards(const Set& from, const Set& goal);
-  // The union of `from` and the closures of its tokens, each taken once:
-  // within the closure of `from`, and often most of it.
+  // holds `from` and `goal`; `near` must lie within the closure.
+  Set closure_towards(const Set& from, const Set& goal, const Set& near);
+  // The union of `from`, the closures of its tokens (each taken once) and
+  // what is known of the closures of `from` less one token: within the
+  // closure of `from`, and often most of it.
   Set closed_tokens(const Set& from);
   // The set of the tokens of small component c at the bits of `local`.
   Set set_of_local(std::uint32_t c, Local local) const;
@@ -105,23 +109,19 @@ class TracedGrowthOf {
   const MaskSetsOf<Set>& masks_;
   MaskRulesOf<Set> all_;
   bool empty_closes_empty_ = true;
-  // The components of each token, each with the token's bit in its local
-  // mask (0 for a component that is not small).
-  struct Holder {
-    std::uint32_t component = 0;
-    Local bit = 0;
-  };
-  std::vector<std::vector<Holder>> holders_;
+  // The components of each token, in ascending order.
+  std::vector<std::vector<std::uint32_t>> holders_;
   // The tokens of the small components, c's from token_starts_[c].
   std::vector<Token> tokens_of_;
   std::vector<std::uint32_t> token_starts_;
   // A bit per component to visit in this pass and in the next.
   std::vector<Mask> now_;
   std::vector<Mask> later_;
-  // z ∩ Ri as a local mask (small components), and at Ri's last visit in
-  // this run (kNoLocal before; all ones as a Set for the others).
-  std::vector<Local> local_;
+  // z ∩ Ri at Ri's last visit in this run, as a local mask for the small
+  // components (kNoLocal before), else as a set (all ones before) in the
+  // large one's slot.
   std::vector<Local> seen_local_;
+  std::vector<std::uint32_t> large_slots_;
   std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
