@@ -8,6 +8,8 @@ namespace {
 
 // At most this many entries in each bounded map.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
+// Holders as rows of bits while they take at most this many words.
+constexpr std::size_t kMostHolderWords = std::size_t{1} << 18;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
@@ -53,6 +55,15 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
       large_slots_[c] = static_cast<std::uint32_t>(seen_.size());
       seen_.push_back(never<Set>());
     }
+  }
+  if (!now_.empty() && masks.tokens != 0 && masks.tokens * now_.size() <= kMostHolderWords) {
+    holder_rows_.assign(masks.tokens * now_.size(), 0);
+    for (std::size_t t = 0; t < masks.tokens; ++t) {
+      for (const std::uint32_t c : holders_[t]) {
+        holder_rows_[t * now_.size() + c / 64] |= Mask{1} << (c % 64);
+      }
+    }
+    std::vector<std::vector<std::uint32_t>>().swap(holders_);
   }
   empty_closes_empty_ = is_empty(all_.close(Set{}));
 }
@@ -109,22 +120,44 @@ void TracedGrowthOf<Set>::start(const Set& x) {
 template <typename Set>
 void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
   z |= added;
+  if (holder_rows_.empty()) {
+    for_each_token(added, [&](Token t) { queue_listed(t, component); });
+    return;
+  }
+  // A word at a time: those before `component`, then those after it.
+  const std::size_t words = now_.size();
+  const std::size_t split = component == kNoComponent ? 0 : component / 64;
+  const Mask before = component == kNoComponent ? 0 : (Mask{1} << (component % 64)) - 1;
+  const Mask after = component == kNoComponent ? ~Mask{0} : ~before << 1U;
   for_each_token(added, [&](Token t) {
-    const std::vector<std::uint32_t>& holders = holders_[t];
-    // In ascending order: those before `component`, then maybe it, then
-    // those after it.
-    auto after = holders.begin();
-    if (component != kNoComponent) {
-      after = std::lower_bound(holders.begin(), holders.end(), component);
-      for (auto before = holders.begin(); before != after; ++before) {
-        set_bit(later_, *before);
-      }
-      after += static_cast<std::ptrdiff_t>(after != holders.end() && *after == component);
+    const Mask* row = &holder_rows_[t * words];
+    for (std::size_t w = 0; w < split; ++w) {
+      later_[w] |= row[w];
     }
-    for (; after != holders.end(); ++after) {
-      set_bit(now_, *after);
+    later_[split] |= row[split] & before;
+    now_[split] |= row[split] & after;
+    for (std::size_t w = split + 1; w < words; ++w) {
+      now_[w] |= row[w];
     }
   });
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::queue_listed(Token t, std::uint32_t component) {
+  const std::vector<std::uint32_t>& holders = holders_[t];
+  // In ascending order: those before `component`, then maybe it, then
+  // those after it.
+  auto after = holders.begin();
+  if (component != kNoComponent) {
+    after = std::lower_bound(holders.begin(), holders.end(), component);
+    for (auto before = holders.begin(); before != after; ++before) {
+      set_bit(later_, *before);
+    }
+    after += static_cast<std::ptrdiff_t>(after != holders.end() && *after == component);
+  }
+  for (; after != holders.end(); ++after) {
+    set_bit(now_, *after);
+  }
 }
 
 template <typename Set>

@@ -79,6 +79,8 @@ class TracedGrowthOf {
   // this pass, those before it in the next; `component`'s own additions lie
   // within closure(z ∩ Ri), so it need not come again.
   void add_to_z(Set& z, const Set& added, std::uint32_t component);
+  // The same for the components of token t, from their list.
+  void queue_listed(Token t, std::uint32_t component);
   // Starts a run from x: the queue of the components
   // that may add something first: those that hold a token of x, or all of
   // them when the closure of the empty set is not empty.
@@ -111,6 +113,9 @@ class TracedGrowthOf {
   bool empty_closes_empty_ = true;
   // The components of each token, in ascending order.
   std::vector<std::vector<std::uint32_t>> holders_;
+  // Or, while small enough, as rows of a bit per component: token t's row
+  // is the words from t * now_.size().
+  std::vector<Mask> holder_rows_;
   // The tokens of the small components, c's from token_starts_[c].
   std::vector<Token> tokens_of_;
   std::vector<std::uint32_t> token_starts_;
