@@ -297,8 +297,9 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
     if (!engine.traced) {
       engine.traced = std::make_unique<TracedGrowthOf<Set>>(engine.sets);
     }
-    std::vector<typename TracedGrowthOf<Set>::Step> steps;
-    z = engine.traced->grow(engine.sets.left[i], y, stop_when_covered, steps);
+    z = engine.traced->grow(engine.sets.left[i], y, stop_when_covered);
+    const auto& steps = engine.traced->steps();
+    trace->reserve(trace->size() + steps.size());
     for (const auto& step : steps) {
       trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
     }

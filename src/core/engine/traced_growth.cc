@@ -69,8 +69,8 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
 }
 
 template <typename Set>
-Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered,
-                              std::vector<Step>& steps) {
+Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) {
+  steps_.clear();
   Set z = x;
   if (stop_when_covered && within(y, z)) {
     return z;
@@ -89,7 +89,7 @@ Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered
           continue;
         }
         add_to_z(z, added, c);
-        steps.push_back({pass, c, added});
+        steps_.push_back({pass, c, added});
         if (stop_when_covered && within(y, z)) {
           return z;
         }

@@ -61,11 +61,13 @@ class TracedGrowthOf {
     Set added{};
   };
 
-  // The literal z loop from x, appending every step that adds something to
-  // `steps`. With `stop_when_covered` it stops right after the step with
+  // The literal z loop from x, recording every step that adds something
+  // (`steps`). With `stop_when_covered` it stops right after the step with
   // which y first lies within z (at once, with no step, when it lies within
   // x); else at the fixpoint. Returns z at that point.
-  Set grow(const Set& x, const Set& y, bool stop_when_covered, std::vector<Step>& steps);
+  Set grow(const Set& x, const Set& y, bool stop_when_covered);
+  // The steps of the last `grow`, in order; valid until the next.
+  [[nodiscard]] const std::vector<Step>& steps() const { return steps_; }
 
  private:
   // A component of at most kTableTokens tokens ("small") takes z ∩ Ri as a
@@ -109,6 +111,7 @@ class TracedGrowthOf {
 
   static constexpr std::uint32_t kNoComponent = 0xFFFFFFFF;
   const MaskSetsOf<Set>& masks_;
+  std::vector<Step> steps_;
   MaskRulesOf<Set> all_;
   bool empty_closes_empty_ = true;
   // The components of each token, in ascending order.
