@@ -228,8 +228,8 @@ Set TracedGrowthOf<Set>::computed_contribution(std::uint32_t component, const Se
   if (!fires) {
     return Set{};
   }
-  if (near == part) {
-    return part & ~inside;
+  if (near == part || bounded_by_supersets(inside, part, near)) {
+    return near & ~inside;
   }
   return closure_towards(inside, part, near) & part & ~inside;
 }
@@ -285,6 +285,21 @@ Set TracedGrowthOf<Set>::closure_towards(const Set& from, const Set& goal, const
     closures_.emplace(from, closed);
   }
   return closed.reached;
+}
+
+template <typename Set>
+bool TracedGrowthOf<Set>::bounded_by_supersets(const Set& inside, const Set& part,
+                                               const Set& near) {
+  bool bounded = false;
+  for_each_token(part & ~inside, [&](Token t) {
+    if (bounded) {
+      return;
+    }
+    const auto known = closures_.find(inside | set_of_token<Set>(t));
+    bounded = known != closures_.end() && known->second.whole &&
+              within(known->second.reached & part, near);
+  });
+  return bounded;
 }
 
 template <typename Set>

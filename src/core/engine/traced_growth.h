@@ -99,6 +99,11 @@ class TracedGrowthOf {
   // closure(inside) ∩ Ri that holds `inside`. Sets `fires` when one of them
   // adds something; when none does, closure(inside) = inside.
   Set reach_inside(std::uint32_t component, const Set& inside, bool& fires);
+  // Whether the whole closure of a superset of `inside` by one token of
+  // `part` is known and holds no more of `part` than `near`: then, as
+  // closure(inside) lies within it and holds `near`, closure(inside) ∩ part
+  // = near.
+  bool bounded_by_supersets(const Set& inside, const Set& part, const Set& near);
   // The closure of `from` under all dependences, or a subset of it that
   // holds `from` and `goal`; `near` must lie within the closure.
   Set closure_towards(const Set& from, const Set& goal, const Set& near);
