@@ -4,36 +4,42 @@
 // step, on bit sets (MaskSetsOf<Set>), for fdexplain's trace. z starts as X;
 // each pass goes over the components in input order and component Ri adds
 // closure(z ∩ Ri) ∩ Ri − z; a pass that adds nothing ends it. Every step
-// that adds something is appended, with its pass and component, exactly as
+// that adds something is recorded, with its pass and component, exactly as
 // the literal loop (src/reference/literal_trace.h) takes it; a visit that
 // provably adds nothing is skipped, which changes no step:
-// - z never leaves the closure B of X under all dependences (each step adds
-//   names of a closure of a subset of z), so neither does what a step adds:
-//   a component with Ri ∩ B within z adds nothing. For the same reason a
-//   component adds nothing while z ∩ Ri is empty, unless the closure of the
-//   empty set is not empty.
+// - A component adds nothing while z ∩ Ri is empty, unless the closure of
+//   the empty set is not empty (then every component is visited in pass 1).
 // - A component whose z ∩ Ri is what it was at its last visit adds nothing:
 //   that visit added all of closure(z ∩ Ri) ∩ Ri. So a pass visits only the
-//   components that gained a name since their last visit.
+//   components that gained a name since their last visit (those after the
+//   component that added it in this pass, those before it in the next).
+// How what a visit adds is found, each exact:
 // - closure(m) = m unless a dependence with its left side within m adds
-//   something; for m = z ∩ Ri such a dependence has its left side within Ri,
-//   so a component first tests the few dependences inside it.
+//   something; for m = z ∩ Ri such a dependence lies within Ri, so a
+//   component first runs the few dependences inside it, on Ri's names. What
+//   they reach lies within closure(m) ∩ Ri: when it is all of Ri, or when a
+//   whole closure known for m plus one token of Ri holds no more of Ri, it
+//   is all of closure(m) ∩ Ri.
+// - Else a closure (MaskRulesOf::close, stopping once it holds Ri), started
+//   from what those dependences reached, the closures of m's tokens and
+//   what is known of the closures of m less one token, all within
+//   closure(m).
+// Memos, exact whatever dependence asked first: closure(m) ∩ Ri − m per
+// component and m (a table indexed by m's bits at Ri's tokens for
+// components of up to 10 tokens, else a bounded map), and what is known of
+// closure(m) per set m (a bounded map), which the same small sets across
+// components and dependences share.
 //
-// Memos, all exact whatever dependence asked first: closure(m) ∩ Ri − m per
-// component and m (a table indexed by m for components of up to 10 tokens,
-// else a bounded map), and closure(m) per set m (a bounded map), which the
-// closures of the same small sets across components and dependences share.
-// A closure first seen starts from the union of the closures of its tokens
-// (each taken once), which saves most sweeps of MaskRulesOf::close.
-//
-// Cost of `grow`: one closure (B, memoised) and one set operation per
-// component queued in each pass, plus, per step, a pass over the components
-// that hold a name it added; a (component, m) first seen costs a test of the
-// dependences inside the component and, only when one adds something, a
-// closure. Memory: the rules of all dependences (MaskRulesOf), the lists of
-// the components of each token, a set and two bits per component, and the
-// memos (at most 1024 sets per component of up to 10 tokens, taken on first
-// use; the maps bounded).
+// Cost of `grow`: per pass, a bit scan over the components and, per
+// component queued, a table lookup (small components) or a set operation
+// and a map lookup; per step, one row of a bit per component for each name
+// it added (a list of components once the rows would take over 2^18
+// words). A (component, m) first seen costs a run of the dependences inside
+// the component and, only when that does not settle it, a closure. Memory:
+// the rules of all dependences (MaskRulesOf), a row of bits per token over
+// the components, two bits and a 16-bit mask per component, and the memos
+// (at most 1024 16-bit entries per component of up to 10 tokens, taken on
+// first use; the maps bounded).
 
 #include <cstddef>
 #include <cstdint>
@@ -76,16 +82,17 @@ class TracedGrowthOf {
   static constexpr std::uint32_t kTableTokens = 10;
   static constexpr Local kNoLocal = 0xFFFF;
 
-  // Adds `added` to z and queues, for the pass it belongs to, every one other than `component`
-  // (kNoComponent for none). Those after `component` take their step in
-  // this pass, those before it in the next; `component`'s own additions lie
-  // within closure(z ∩ Ri), so it need not come again.
+  // Adds `added` to z and queues, for the pass it belongs to, every
+  // component other than `component` (kNoComponent for none) that holds a
+  // token of it. Those after `component` take their step in this pass, those
+  // before it in the next; `component`'s own additions lie within
+  // closure(z ∩ Ri), so it need not come again.
   void add_to_z(Set& z, const Set& added, std::uint32_t component);
   // The same for the components of token t, from their list.
   void queue_listed(Token t, std::uint32_t component);
-  // Starts a run from x: the queue of the components
-  // that may add something first: those that hold a token of x, or all of
-  // them when the closure of the empty set is not empty.
+  // Starts a run from x: the queue of the components that may add
+  // something first: those that hold a token of x, or all of them when the
+  // closure of the empty set is not empty.
   void start(const Set& x);
   // What component c adds to z in a visit now; empty when it adds nothing
   // or z ∩ Ri is what it was at its last visit.
