@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/engine/preservation.h"
 #include "core/sets/token_sets.h"
@@ -109,6 +111,30 @@ TEST(Differential, StoresAtEachWidthBoundaryAgreeWithTheListAlgebra) {
       SCOPED_TRACE(std::to_string(tokens) + " tokens, input " + std::to_string(n) + ":\n" +
                    text_of(input));
       expect_matches_literal(store_of(input));
+    }
+  }
+}
+
+// Stores where a shortcut of the traced loop would go wrong: a closure that
+// leaves the component and comes back (its own dependences reach only part
+// of what it adds), a component revisited in a later pass once another added
+// a name of it, one of more than ten names (kept apart from the small ones),
+// and steps before and after the component that added them. Each also past
+// a word's boundary, for the wider bit sets.
+TEST(Differential, TraceFixturesAgreeWithTheLiteralLoop) {
+  const std::vector<std::pair<const char*, Input>> fixtures = {
+      {"closure leaves the component and comes back", {{"A,B,C", "A,D"}, {"A->C", "A->D", "D->B"}}},
+      {"revisited once a later component adds a name",
+       {{"A,B,R", "P,Q"}, {"P->Q", "A,Q->B", "A,P->B", "A,P->R"}}},
+      {"large component revisited",
+       {{"A,B,C,D,E,F,G,H,I,J,Q", "P,Q", "B,K"}, {"P->Q", "A,Q->B", "B->K", "A,P->K"}}},
+      {"steps before and after the adding component",
+       {{"C,D", "A,B", "B,C", "D,E"}, {"A->B", "B->C", "C->D", "D->E", "A->E"}}},
+  };
+  for (const auto& [name, input] : fixtures) {
+    for (const std::size_t tokens : {0, 65, 129, 257}) {
+      SCOPED_TRACE(std::string(name) + ", " + std::to_string(tokens) + " tokens");
+      expect_matches_literal(store_of(padded_to(input, tokens)));
     }
   }
 }

@@ -56,7 +56,7 @@ Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bo
       tokens.token_count() * (tokens.dependence_count() / 64 + 1) <= kMostSweepWords;
   const auto take = [&]<typename Set>(Set /*width*/) {
     if (words <= 1 || (cheap_sweeps && wide_sets_fit(tokens, kWordsOf<Set>))) {
-      engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr});
+      engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr, nullptr});
     }
   };
   if (words <= 1) {
@@ -294,8 +294,12 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
   const bool stop_when_covered = stop == Stop::kWhenCovered;
   Set z{};
   if (trace != nullptr) {
-    std::vector<typename MaskGrowthOf<Set>::Step> steps;
-    z = mask_growth(engine).grow_traced(engine.sets.left[i], y, stop_when_covered, steps);
+    if (!engine.traced) {
+      engine.traced = std::make_unique<TracedGrowthOf<Set>>(engine.sets);
+    }
+    z = engine.traced->grow(engine.sets.left[i], y, stop_when_covered);
+    const auto& steps = engine.traced->steps();
+    trace->reserve(trace->size() + steps.size());
     for (const auto& step : steps) {
       trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
     }

@@ -37,7 +37,7 @@
 //    lies on more than 64 left sides on average: each closure then looks at
 //    about as many rules as a group of the cover costs.
 //    When the steps are asked for, the literal loop's steps on the same bit
-//    sets (MaskGrowthOf::grow_traced), with no known rules first.
+//    sets (TracedGrowthOf), with no known rules first.
 // 5. Otherwise, and for the steps on a store without bit sets: ZGrowth, the z loop on
 //    token lists under a cover K of the dependences (core/sets/cover.h),
 //    whose steps are the literal loop's, step for step. `all_preserved` tests
@@ -74,6 +74,7 @@
 #include "core/engine/mask_growth.h"
 #include "core/engine/one_component.h"
 #include "core/engine/outcome.h"
+#include "core/engine/traced_growth.h"
 #include "core/engine/z_growth.h"
 #include "core/sets/cover.h"
 #include "core/sets/mask_sets.h"
@@ -132,6 +133,7 @@ class Preservation {
   struct BitEngine {
     MaskSetsOf<Set> sets;
     std::unique_ptr<MaskGrowthOf<Set>> growth;
+    std::unique_ptr<TracedGrowthOf<Set>> traced;
   };
   using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>,
                                   BitEngine<Bits<4>>, BitEngine<Bits<8>>>;

@@ -7,6 +7,8 @@ namespace fdp {
 namespace {
 
 constexpr std::size_t kFirstSlots = 1024;
+// A tableau of at most this many cells is indexed fully from the start.
+constexpr std::size_t kIndexedCells = std::size_t{1} << 20;
 
 // The finaliser of splitmix64: every bit of (row, column) reaches the low
 // bits that pick the slot.
@@ -23,7 +25,11 @@ SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
     : column_cells_(columns),
       distinguished_cell_(columns, kNoCell),
       rows_(rows),
-      columns_(columns) {}
+      columns_(columns) {
+  if (rows * columns <= kIndexedCells) {
+    index_.assign(rows * columns, kNoCell);
+  }
+}
 
 std::size_t SymbolClasses::slot_of(std::uint32_t row, NameId column) const {
   const std::size_t mask = slots_.size() - 1;

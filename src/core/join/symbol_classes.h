@@ -10,7 +10,8 @@
 // Cells are found through a hash table over (row, column) while few are
 // made, and through a full rows-by-columns index once an eighth of all cells
 // are: the index then takes less memory than the made cells themselves, and
-// a probe is one load instead of a walk through scattered memory.
+// a probe is one load instead of a walk through scattered memory. A tableau
+// of at most 2^20 cells takes the index from the start (at most 4 MiB).
 //
 // Cost: `find_cell` and `cell` are one probe, expected O(1); `root` is
 // amortised near O(1) (union by size, path halving); `unite` is O(1) plus,

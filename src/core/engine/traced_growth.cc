@@ -1,0 +1,328 @@
+#include "core/engine/traced_growth.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace fdp {
+namespace {
+
+// At most this many entries in each bounded map.
+constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
+// Holders as rows of bits while they take at most this many words.
+constexpr std::size_t kMostHolderWords = std::size_t{1} << 18;
+// A component with more dependences inside than this takes closures at once.
+constexpr std::size_t kMostInsideRules = 256;
+
+// All ones: never a z ∩ Ri that needs a visit (it would be the whole
+// component, which adds nothing), nor a closure over fewer tokens than a Set
+// holds.
+template <typename Set>
+Set never() {
+  return full_set<Set>();
+}
+
+void set_bit(std::vector<Mask>& bits, std::uint32_t at) { bits[at / 64] |= Mask{1} << (at % 64); }
+
+}  // namespace
+
+template <typename Set>
+TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
+    : masks_(masks),
+      all_(masks.tokens),
+      holders_(masks.tokens),
+      token_starts_(masks.components.size() + 1, 0),
+      now_((masks.components.size() + 63) / 64, 0),
+      later_(now_.size(), 0),
+      seen_local_(masks.components.size(), kNoLocal),
+      large_slots_(masks.components.size(), 0),
+      inside_rules_(masks.components.size()),
+      inside_state_(masks.components.size(), InsideRules::kUnsearched),
+      table_starts_(masks.components.size(), kNoTable),
+      token_closures_(masks.tokens, never<Set>()) {
+  for (std::size_t i = 0; i < masks.left.size(); ++i) {
+    all_.add(masks.left[i], masks.right[i]);
+  }
+  for (std::size_t c = 0; c < masks.components.size(); ++c) {
+    const bool small = masks.component_sizes[c] <= kTableTokens;
+    for_each_token(masks.components[c], [&](Token t) {
+      holders_[t].push_back(static_cast<std::uint32_t>(c));
+      if (small) {
+        tokens_of_.push_back(t);
+      }
+    });
+    token_starts_[c + 1] = static_cast<std::uint32_t>(tokens_of_.size());
+    if (!small) {
+      large_slots_[c] = static_cast<std::uint32_t>(seen_.size());
+      seen_.push_back(never<Set>());
+    }
+  }
+  if (!now_.empty() && masks.tokens != 0 && masks.tokens * now_.size() <= kMostHolderWords) {
+    holder_rows_.assign(masks.tokens * now_.size(), 0);
+    for (std::size_t t = 0; t < masks.tokens; ++t) {
+      for (const std::uint32_t c : holders_[t]) {
+        holder_rows_[t * now_.size() + c / 64] |= Mask{1} << (c % 64);
+      }
+    }
+    std::vector<std::vector<std::uint32_t>>().swap(holders_);
+  }
+  empty_closes_empty_ = is_empty(all_.close(Set{}));
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) {
+  steps_.clear();
+  Set z = x;
+  if (stop_when_covered && within(y, z)) {
+    return z;
+  }
+  start(x);
+  for (std::size_t pass = 1;; ++pass) {
+    bool any = false;
+    for (std::size_t w = 0; w < now_.size(); ++w) {
+      while (now_[w] != 0) {
+        any = true;
+        const auto c = static_cast<std::uint32_t>(
+            64 * w + static_cast<std::size_t>(std::countr_zero(now_[w])));
+        now_[w] &= now_[w] - 1;
+        const Set added = visit(c, z);
+        if (is_empty(added)) {
+          continue;
+        }
+        add_to_z(z, added, c);
+        steps_.push_back({pass, c, added});
+        if (stop_when_covered && within(y, z)) {
+          return z;
+        }
+      }
+    }
+    if (!any) {
+      return z;
+    }
+    now_.swap(later_);
+  }
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::start(const Set& x) {
+  std::fill(now_.begin(), now_.end(), 0);
+  std::fill(later_.begin(), later_.end(), 0);
+  std::fill(seen_local_.begin(), seen_local_.end(), kNoLocal);
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  Set none{};
+  add_to_z(none, x, kNoComponent);
+  if (!empty_closes_empty_) {
+    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+      set_bit(now_, static_cast<std::uint32_t>(c));
+    }
+  }
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
+  z |= added;
+  if (holder_rows_.empty()) {
+    for_each_token(added, [&](Token t) { queue_listed(t, component); });
+    return;
+  }
+  // A word at a time: those before `component`, then those after it.
+  const std::size_t words = now_.size();
+  const std::size_t split = component == kNoComponent ? 0 : component / 64;
+  const Mask before = component == kNoComponent ? 0 : (Mask{1} << (component % 64)) - 1;
+  const Mask after = component == kNoComponent ? ~Mask{0} : ~before << 1U;
+  for_each_token(added, [&](Token t) {
+    const Mask* row = &holder_rows_[t * words];
+    for (std::size_t w = 0; w < split; ++w) {
+      later_[w] |= row[w];
+    }
+    later_[split] |= row[split] & before;
+    now_[split] |= row[split] & after;
+    for (std::size_t w = split + 1; w < words; ++w) {
+      now_[w] |= row[w];
+    }
+  });
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::queue_listed(Token t, std::uint32_t component) {
+  const std::vector<std::uint32_t>& holders = holders_[t];
+  // In ascending order: those before `component`, then maybe it, then
+  // those after it.
+  auto after = holders.begin();
+  if (component != kNoComponent) {
+    after = std::lower_bound(holders.begin(), holders.end(), component);
+    for (auto before = holders.begin(); before != after; ++before) {
+      set_bit(later_, *before);
+    }
+    after += static_cast<std::ptrdiff_t>(after != holders.end() && *after == component);
+  }
+  for (; after != holders.end(); ++after) {
+    set_bit(now_, *after);
+  }
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::visit(std::uint32_t c, const Set& z) {
+  return masks_.component_sizes[c] <= kTableTokens ? visit_small(c, z) : visit_large(c, z);
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::visit_small(std::uint32_t c, const Set& z) {
+  Local inside = 0;
+  const Token* tokens = tokens_of_.data() + token_starts_[c];
+  const auto size = masks_.component_sizes[c];
+  for (std::uint32_t k = 0; k < size; ++k) {
+    inside = static_cast<Local>(inside | static_cast<unsigned>(holds(z, tokens[k])) << k);
+  }
+  const auto whole = static_cast<Local>((1U << size) - 1);
+  if (inside == seen_local_[c] || inside == whole) {
+    return Set{};
+  }
+  seen_local_[c] = inside;
+  if (table_starts_[c] == kNoTable) {
+    table_starts_[c] = static_cast<std::uint32_t>(tables_.size());
+    tables_.resize(tables_.size() + (std::size_t{1} << size), kNoLocal);
+  }
+  Local& entry = tables_[table_starts_[c] + inside];
+  if (entry == kNoLocal) {
+    entry = static_cast<Local>(
+        packed(computed_contribution(c, set_of_local(c, inside)), masks_.components[c]));
+  }
+  return entry == 0 ? Set{} : set_of_local(c, entry);
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::visit_large(std::uint32_t c, const Set& z) {
+  const Set& part = masks_.components[c];
+  const Set inside = z & part;
+  Set& seen = seen_[large_slots_[c]];
+  if (inside == seen || inside == part) {
+    return Set{};
+  }
+  seen = inside;
+  const PartKey key{inside, c};
+  if (const auto known = contributions_.find(key); known != contributions_.end()) {
+    return known->second;
+  }
+  const Set added = computed_contribution(c, inside);
+  if (contributions_.size() < kMemoLimit) {
+    contributions_.emplace(key, added);
+  }
+  return added;
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::set_of_local(std::uint32_t c, Local local) const {
+  Set set{};
+  const Token* tokens = tokens_of_.data() + token_starts_[c];
+  for (unsigned bits = local; bits != 0; bits &= bits - 1) {
+    set |= set_of_token<Set>(tokens[std::countr_zero(bits)]);
+  }
+  return set;
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::computed_contribution(std::uint32_t component, const Set& inside) {
+  const Set& part = masks_.components[component];
+  bool fires = false;
+  const Set near = reach_inside(component, inside, fires);
+  if (!fires) {
+    return Set{};
+  }
+  if (near == part || bounded_by_supersets(inside, part, near)) {
+    return near & ~inside;
+  }
+  return closure_towards(inside, part, near) & part & ~inside;
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::reach_inside(std::uint32_t component, const Set& inside, bool& fires) {
+  std::vector<std::uint32_t>& rules = inside_rules_[component];
+  if (inside_state_[component] == InsideRules::kUnsearched) {
+    all_.within(masks_.components[component], rules);
+    inside_state_[component] = InsideRules::kListed;
+    if (rules.size() > kMostInsideRules) {
+      inside_state_[component] = InsideRules::kTooMany;
+      std::vector<std::uint32_t>().swap(rules);
+    }
+  }
+  if (inside_state_[component] == InsideRules::kTooMany) {
+    fires = true;
+    return inside;
+  }
+  // Each rule that fires from `near` adds its right side's names in Ri to
+  // it; none firing from `inside` means closure(inside) = inside.
+  const Set& part = masks_.components[component];
+  Set near = inside;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const std::uint32_t r : rules) {
+      if (within(all_.left(r), near) && !within(all_.right(r), near)) {
+        fires = true;
+        const Set more = all_.right(r) & part;
+        grew = grew || !within(more, near);
+        near |= more;
+      }
+    }
+  }
+  return near;
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::closure_towards(const Set& from, const Set& goal, const Set& near) {
+  auto known = closures_.find(from);
+  if (known != closures_.end() && (known->second.whole || within(goal, known->second.reached))) {
+    return known->second.reached;
+  }
+  // What was reached before, or from its subsets, lies within the closure
+  // of `from`, as `near` does: starting there leaves the sweeps little to
+  // do.
+  const Set start = near | (known != closures_.end() ? known->second.reached : closed_tokens(from));
+  PartClosure closed{all_.close(start, goal), false};
+  closed.whole = !within(goal, closed.reached);
+  if (known != closures_.end()) {
+    known->second = closed;
+  } else if (closures_.size() < kMemoLimit) {
+    closures_.emplace(from, closed);
+  }
+  return closed.reached;
+}
+
+template <typename Set>
+bool TracedGrowthOf<Set>::bounded_by_supersets(const Set& inside, const Set& part,
+                                               const Set& near) {
+  bool bounded = false;
+  for_each_token(part & ~inside, [&](Token t) {
+    if (bounded) {
+      return;
+    }
+    const auto known = closures_.find(inside | set_of_token<Set>(t));
+    bounded = known != closures_.end() && known->second.whole &&
+              within(known->second.reached & part, near);
+  });
+  return bounded;
+}
+
+template <typename Set>
+Set TracedGrowthOf<Set>::closed_tokens(const Set& from) {
+  Set reached = from;
+  for_each_token(from, [&](Token t) {
+    Set& alone = token_closures_[t];
+    if (alone == never<Set>()) {
+      alone = all_.close(set_of_token<Set>(t));
+    }
+    reached |= alone;
+    // A component's z ∩ Ri often grew by one token since its last closure.
+    if (const auto known = closures_.find(from & ~set_of_token<Set>(t)); known != closures_.end()) {
+      reached |= known->second.reached;
+    }
+  });
+  return reached;
+}
+
+template class TracedGrowthOf<Mask>;
+template class TracedGrowthOf<Bits<2>>;
+template class TracedGrowthOf<Bits<4>>;
+template class TracedGrowthOf<Bits<8>>;
+template class TracedGrowthOf<Bits<16>>;
+
+}  // namespace fdp

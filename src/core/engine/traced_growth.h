@@ -1,0 +1,184 @@
+#pragma once
+
+// TracedGrowthOf<Set>: the literal z loop of the preservation test, step for
+// step, on bit sets (MaskSetsOf<Set>), for fdexplain's trace. z starts as X;
+// each pass goes over the components in input order and component Ri adds
+// closure(z ∩ Ri) ∩ Ri − z; a pass that adds nothing ends it. Every step
+// that adds something is recorded, with its pass and component, exactly as
+// the literal loop (src/reference/literal_trace.h) takes it; a visit that
+// provably adds nothing is skipped, which changes no step:
+// - A component adds nothing while z ∩ Ri is empty, unless the closure of
+//   the empty set is not empty (then every component is visited in pass 1).
+// - A component whose z ∩ Ri is what it was at its last visit adds nothing:
+//   that visit added all of closure(z ∩ Ri) ∩ Ri. So a pass visits only the
+//   components that gained a name since their last visit (those after the
+//   component that added it in this pass, those before it in the next).
+// How what a visit adds is found, each exact:
+// - closure(m) = m unless a dependence with its left side within m adds
+//   something; for m = z ∩ Ri such a dependence lies within Ri, so a
+//   component first runs the few dependences inside it, on Ri's names. What
+//   they reach lies within closure(m) ∩ Ri: when it is all of Ri, or when a
+//   whole closure known for m plus one token of Ri holds no more of Ri, it
+//   is all of closure(m) ∩ Ri.
+// - Else a closure (MaskRulesOf::close, stopping once it holds Ri), started
+//   from what those dependences reached, the closures of m's tokens and
+//   what is known of the closures of m less one token, all within
+//   closure(m).
+// Memos, exact whatever dependence asked first: closure(m) ∩ Ri − m per
+// component and m (a table indexed by m's bits at Ri's tokens for
+// components of up to 10 tokens, else a bounded map), and what is known of
+// closure(m) per set m (a bounded map), which the same small sets across
+// components and dependences share.
+//
+// Cost of `grow`: per pass, a bit scan over the components and, per
+// component queued, a table lookup (small components) or a set operation
+// and a map lookup; per step, one row of a bit per component for each name
+// it added (a list of components once the rows would take over 2^18
+// words). A (component, m) first seen costs a run of the dependences inside
+// the component and, only when that does not settle it, a closure. Memory:
+// the rules of all dependences (MaskRulesOf), a row of bits per token over
+// the components, two bits and a 16-bit mask per component, and the memos
+// (at most 1024 16-bit entries per component of up to 10 tokens, taken on
+// first use; the maps bounded).
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/sets/mask_bits.h"
+#include "core/sets/mask_rules.h"
+#include "core/sets/mask_sets.h"
+#include "core/sets/wide_bits.h"
+
+namespace fdp {
+
+template <typename Set>
+class TracedGrowthOf {
+ public:
+  // `masks` must outlive this object.
+  explicit TracedGrowthOf(const MaskSetsOf<Set>& masks);
+
+  // A step of the literal loop that added something: in pass `pass` (from
+  // 1), component `component` added `added`.
+  struct Step {
+    std::size_t pass = 0;
+    std::size_t component = 0;
+    Set added{};
+  };
+
+  // The literal z loop from x, recording every step that adds something
+  // (`steps`). With `stop_when_covered` it stops right after the step with
+  // which y first lies within z (at once, with no step, when it lies within
+  // x); else at the fixpoint. Returns z at that point.
+  Set grow(const Set& x, const Set& y, bool stop_when_covered);
+  // The steps of the last `grow`, in order; valid until the next.
+  [[nodiscard]] const std::vector<Step>& steps() const { return steps_; }
+
+ private:
+  // A component of at most kTableTokens tokens ("small") takes z ∩ Ri as a
+  // local mask: bit k for its k-th token in ascending order.
+  using Local = std::uint16_t;
+  static constexpr std::uint32_t kTableTokens = 10;
+  static constexpr Local kNoLocal = 0xFFFF;
+
+  // Adds `added` to z and queues, for the pass it belongs to, every
+  // component other than `component` (kNoComponent for none) that holds a
+  // token of it. Those after `component` take their step in this pass, those
+  // before it in the next; `component`'s own additions lie within
+  // closure(z ∩ Ri), so it need not come again.
+  void add_to_z(Set& z, const Set& added, std::uint32_t component);
+  // The same for the components of token t, from their list.
+  void queue_listed(Token t, std::uint32_t component);
+  // Starts a run from x: the queue of the components that may add
+  // something first: those that hold a token of x, or all of them when the
+  // closure of the empty set is not empty.
+  void start(const Set& x);
+  // What component c adds to z in a visit now; empty when it adds nothing
+  // or z ∩ Ri is what it was at its last visit.
+  Set visit(std::uint32_t c, const Set& z);
+  Set visit_small(std::uint32_t c, const Set& z);
+  Set visit_large(std::uint32_t c, const Set& z);
+  // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
+  Set computed_contribution(std::uint32_t component, const Set& inside);
+  // What the dependences with their left side within component c reach
+  // from `inside` (= z ∩ Ri) within Ri, by their names in Ri: a subset of
+  // closure(inside) ∩ Ri that holds `inside`. Sets `fires` when one of them
+  // adds something; when none does, closure(inside) = inside.
+  Set reach_inside(std::uint32_t component, const Set& inside, bool& fires);
+  // Whether the whole closure of a superset of `inside` by one token of
+  // `part` is known and holds no more of `part` than `near`: then, as
+  // closure(inside) lies within it and holds `near`, closure(inside) ∩ part
+  // = near.
+  bool bounded_by_supersets(const Set& inside, const Set& part, const Set& near);
+  // The closure of `from` under all dependences, or a subset of it that
+  // holds `from` and `goal`; `near` must lie within the closure.
+  Set closure_towards(const Set& from, const Set& goal, const Set& near);
+  // The union of `from`, the closures of its tokens (each taken once) and
+  // what is known of the closures of `from` less one token: within the
+  // closure of `from`, and often most of it.
+  Set closed_tokens(const Set& from);
+  // The set of the tokens of small component c at the bits of `local`.
+  Set set_of_local(std::uint32_t c, Local local) const;
+
+  static constexpr std::uint32_t kNoComponent = 0xFFFFFFFF;
+  const MaskSetsOf<Set>& masks_;
+  std::vector<Step> steps_;
+  MaskRulesOf<Set> all_;
+  bool empty_closes_empty_ = true;
+  // The components of each token, in ascending order.
+  std::vector<std::vector<std::uint32_t>> holders_;
+  // Or, while small enough, as rows of a bit per component: token t's row
+  // is the words from t * now_.size().
+  std::vector<Mask> holder_rows_;
+  // The tokens of the small components, c's from token_starts_[c].
+  std::vector<Token> tokens_of_;
+  std::vector<std::uint32_t> token_starts_;
+  // A bit per component to visit in this pass and in the next.
+  std::vector<Mask> now_;
+  std::vector<Mask> later_;
+  // z ∩ Ri at Ri's last visit in this run, as a local mask for the small
+  // components (kNoLocal before), else as a set (all ones before) in the
+  // large one's slot.
+  std::vector<Local> seen_local_;
+  std::vector<std::uint32_t> large_slots_;
+  std::vector<Set> seen_;
+
+  // The dependences with their left side within each component, listed on
+  // first use, unless there are so many that a closure is cheaper.
+  enum class InsideRules : std::uint8_t { kUnsearched, kListed, kTooMany };
+  std::vector<std::vector<std::uint32_t>> inside_rules_;
+  std::vector<InsideRules> inside_state_;
+
+  // The contributions of the small components as local masks, c's table
+  // indexed by z ∩ Ri from table_starts_[c] (kNoTable until first used);
+  // kNoLocal where not yet computed. The others' in a bounded map.
+  static constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
+  std::vector<Local> tables_;
+  std::vector<std::uint32_t> table_starts_;
+  struct PartKey {
+    Set inside{};
+    std::uint32_t component = 0;
+    bool operator==(const PartKey&) const = default;
+  };
+  struct PartHash {
+    std::size_t operator()(const PartKey& key) const {
+      return hash_of_set(key.inside) ^ key.component;
+    }
+  };
+  std::unordered_map<PartKey, Set, PartHash> contributions_;
+  // What is known of closure(m): `reached` lies within it and holds m; it is
+  // all of it when `whole`.
+  struct PartClosure {
+    Set reached{};
+    bool whole = false;
+  };
+  struct SetHash {
+    std::size_t operator()(const Set& set) const { return hash_of_set(set); }
+  };
+  std::unordered_map<Set, PartClosure, SetHash> closures_;
+  // The closure of each token alone; all ones until taken.
+  std::vector<Set> token_closures_;
+};
+
+}  // namespace fdp
