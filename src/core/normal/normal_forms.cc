@@ -10,6 +10,7 @@
 #include "core/normal/key_search.h"
 #include "core/normal/part_closure.h"
 #include "core/normal/part_form.h"
+#include "core/normal/part_table.h"
 #include "core/normal/set_closure.h"
 #include "core/normal/wide_part.h"
 #include "core/normal/work_budget.h"
@@ -47,13 +48,8 @@ std::vector<NameId> as_set(std::span<const NameId> list) {
   return set;
 }
 
-// The form of the part of `names`, or with `keys_only` just its keys.
-ComponentForm settle(SetClosure& closure, const std::vector<NameId>& names, WorkBudget& budget,
-                     bool keys_only) {
-  if (names.size() > PartClosure::kMostNames) {
-    return form_of_wide_part(closure, names, budget);
-  }
-  PartClosure part(closure, names, budget);
+// The form of the part, or with `keys_only` just its keys.
+ComponentForm settle(PartClosure& part, bool keys_only) {
   if (!keys_only) {
     if (auto form = form_of_covered_part(part)) {
       return std::move(*form);
@@ -69,8 +65,8 @@ ComponentForm settle(SetClosure& closure, const std::vector<NameId>& names, Work
 // Settles the parts in order, each with its share of what is left.
 class PartsInTurn {
  public:
-  PartsInTurn(SetClosure& closure, std::size_t work, std::size_t parts)
-      : closure_(closure), pool_(work), parts_left_(parts) {}
+  PartsInTurn(SetClosure& closure, std::size_t work, std::size_t parts, std::size_t tabled)
+      : closure_(closure), tables_(closure), tabled_(tabled), pool_(work), parts_left_(parts) {}
 
   const ComponentForm& settle_next(const std::vector<NameId>& names, bool keys_only = false) {
     const std::size_t share = pool_.left() / std::max<std::size_t>(parts_left_, 1);
@@ -82,7 +78,7 @@ class PartsInTurn {
       return known->second;
     }
     WorkBudget budget(share);
-    ComponentForm form = settle(closure_, names, budget, keys_only);
+    ComponentForm form = settle(names, budget, keys_only);
     pool_.spend(share - budget.left());
     if (keys_only) {
       keys_only_ = std::move(form);
@@ -91,8 +87,41 @@ class PartsInTurn {
     return settled_.emplace(names, std::move(form)).first->second;
   }
 
+  // Starts a round of `parts` more, sharing what is left.
+  void round_of(std::size_t parts) { parts_left_ = parts; }
+
+  // Settles a component once more, with its share of what is left, unless
+  // its names were settled since.
+  const ComponentForm& retry(const std::vector<NameId>& names) {
+    ComponentForm& known = settled_[names];
+    const std::size_t share = pool_.left() / std::max<std::size_t>(parts_left_, 1);
+    if (parts_left_ > 0) {
+      --parts_left_;
+    }
+    if (known.form == NormalForm::kUndecided) {
+      WorkBudget budget(share);
+      known = settle(names, budget, false);
+      pool_.spend(share - budget.left());
+    }
+    return known;
+  }
+
  private:
+  ComponentForm settle(const std::vector<NameId>& names, WorkBudget& budget, bool keys_only) {
+    if (names.size() > PartClosure::kMostNames) {
+      return form_of_wide_part(closure_, names, budget);
+    }
+    if (names.size() <= tabled_ && tables_.begin(names, budget)) {
+      PartClosure part(closure_, names, budget, tables_);
+      return fdp::settle(part, keys_only);
+    }
+    PartClosure part(closure_, names, budget);
+    return fdp::settle(part, keys_only);
+  }
+
   SetClosure& closure_;
+  PartTables tables_;
+  std::size_t tabled_;
   WorkBudget pool_;
   std::size_t parts_left_;
   std::map<std::vector<NameId>, ComponentForm> settled_;
@@ -109,7 +138,8 @@ std::size_t input_names(const Dependence& store) {
 NormalForms find_relation_keys(const Dependence& store) {
   const std::vector<std::uint32_t> chased = chased_members(store, nullptr);
   SetClosure closure(store, chased);
-  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), 1);
+  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), 1,
+                   PartTables::kMostNames);
   NormalForms result;
   std::vector<NameId> relation;
   for (std::size_t c = 0; c < store.components().size(); ++c) {
@@ -121,16 +151,34 @@ NormalForms find_relation_keys(const Dependence& store) {
 }
 
 NormalForms find_normal_forms(const Dependence& store, const Cover* cover) {
+  return find_normal_forms(store, cover, PartTables::kMostNames);
+}
+
+NormalForms find_normal_forms(const Dependence& store, const Cover* cover,
+                              std::size_t most_tabled_names) {
   const std::vector<std::uint32_t> chased = chased_members(store, cover);
   SetClosure closure(store, chased);
   const std::size_t parts = store.components().size() + 1;
-  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), parts);
+  PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), parts,
+                   most_tabled_names);
   NormalForms result;
   std::vector<NameId> relation;
   for (std::size_t c = 0; c < store.components().size(); ++c) {
     const std::vector<NameId> names = as_set(store.components()[c]);
     relation.insert(relation.end(), names.begin(), names.end());
     result.components.push_back(turn.settle_next(names));
+  }
+  // Most parts take far less than their share: the ones it left unsettled
+  // try again, sharing what the others left, before R.
+  std::vector<std::size_t> unsettled;
+  for (std::size_t c = 0; c < result.components.size(); ++c) {
+    if (result.components[c].form == NormalForm::kUndecided) {
+      unsettled.push_back(c);
+    }
+  }
+  turn.round_of(unsettled.size() + 1);
+  for (const std::size_t c : unsettled) {
+    result.components[c] = turn.retry(as_set(store.components()[c]));
   }
   result.relation = as_set(relation);
   result.relation_keys = turn.settle_next(result.relation, true).keys;

@@ -80,6 +80,7 @@ Mask SetClosure::close(std::span<const NameId> part, Mask from) {
         local |= Mask{1} << i;
       }
     }
+    last_work_ = cost_;
     return local;
   }
   scratch_.clear();
@@ -87,6 +88,7 @@ Mask SetClosure::close(std::span<const NameId> part, Mask from) {
     scratch_.push_back(part[static_cast<std::size_t>(std::countr_zero(bits))]);
   }
   tokens_->reach(scratch_, part);
+  last_work_ = part.size() + tokens_->closure().size() + tokens_->scanned();
   for (std::size_t i = 0; i < part.size(); ++i) {
     if (tokens_->reached(part[i])) {
       local |= Mask{1} << i;

@@ -53,6 +53,9 @@ class SetClosure {
 
   // The work one closure is charged: about what it can cost.
   [[nodiscard]] std::size_t cost() const { return cost_; }
+  // What the last `close` cost: `cost` on bit masks; on name ids the names
+  // it took and the rules it looked at, often far less than the bound.
+  [[nodiscard]] std::size_t last_work() const { return last_work_; }
 
  private:
   // Past this many left sides, leaving out the implied ones costs more
@@ -68,6 +71,7 @@ class SetClosure {
   std::vector<NameId> scratch_;
   Mask reached_ = 0;
   std::size_t cost_ = 0;
+  std::size_t last_work_ = 0;
   std::size_t names_ = 0;
 };
 
