@@ -7,10 +7,21 @@ namespace fdp {
 namespace {
 
 constexpr Mask kUnknown = ~Mask{0};
+// A region is a word of names, and few more than the part's: closures that
+// leave the part for long are taken under all the rules, which pays for
+// them by the names they reach, where the region pays by the rules it
+// keeps. On bit masks a closure is a few sweeps of words: no names are
+// added there.
+constexpr std::size_t kMostRegion = 64;
+constexpr std::size_t kMostOutsideOnNames = 8;
+constexpr std::size_t kMostKept = 256;
 
 }  // namespace
 
-PartTables::PartTables(SetClosure& closure) : closure_(closure), bit_of_(closure.name_count(), 0) {
+PartTables::PartTables(SetClosure& closure)
+    : closure_(closure),
+      most_outside_(closure.on_masks() ? 0 : kMostOutsideOnNames),
+      bit_of_(closure.name_count(), 0) {
   file_rules();
 }
 
@@ -46,56 +57,76 @@ void PartTables::file_rules() {
   name_begin_.push_back(static_cast<std::uint32_t>(names_.size()));
 }
 
-void PartTables::add_local(std::size_t filed) {
-  LocalRule rule;
-  for (std::uint32_t at = name_begin_[filed]; at < name_split_[filed]; ++at) {
-    const Mask bit = bit_of_[names_[at]];
-    if (bit == 0) {
-      return;
-    }
-    rule.left |= bit;
-  }
-  for (std::uint32_t at = name_split_[filed]; at < name_begin_[filed + 1]; ++at) {
+void PartTables::place_right(LocalRule& rule) const {
+  rule.right = 0;
+  rule.outside = false;
+  for (std::uint32_t at = name_split_[rule.filed]; at < name_begin_[rule.filed + 1]; ++at) {
     const Mask bit = bit_of_[names_[at]];
     rule.right |= bit;
     rule.outside = rule.outside || bit == 0;
   }
-  local_.push_back(rule);
+}
+
+void PartTables::gather(WorkBudget& budget) {
+  std::size_t steps = pending_.size();
+  // Whether filed rule r's left side lies within the region; kept if so.
+  const auto keep = [&](std::uint32_t filed, Mask first) {
+    LocalRule rule{first, 0, false, filed};
+    for (std::uint32_t at = name_begin_[filed]; at < name_split_[filed]; ++at) {
+      const Mask bit = bit_of_[names_[at]];
+      if (bit == 0) {
+        return false;
+      }
+      rule.left |= bit;
+    }
+    place_right(rule);
+    local_.push_back(rule);
+    return true;
+  };
+  std::size_t waiting = 0;
+  for (const auto& [filed, first] : pending_) {
+    if (!keep(filed, first)) {
+      pending_[waiting++] = {filed, first};
+    }
+  }
+  pending_.resize(waiting);
+  const std::size_t unconditional = closure_.name_count();
+  if (scanned_names_ == 0) {
+    for (std::uint32_t r = filed_begin_[unconditional]; r < filed_begin_[unconditional + 1]; ++r) {
+      keep(r, 0);
+    }
+  }
+  for (; scanned_names_ < region_.size(); ++scanned_names_) {
+    const NameId id = region_[scanned_names_];
+    steps += filed_begin_[id + 1] - filed_begin_[id];
+    for (std::uint32_t r = filed_begin_[id]; r < filed_begin_[id + 1]; ++r) {
+      if (!keep(r, bit_of_[id])) {
+        pending_.emplace_back(r, bit_of_[id]);
+      }
+    }
+  }
+  budget.spend(steps + local_.size());
 }
 
 bool PartTables::begin(std::span<const NameId> names, WorkBudget& budget) {
-  for (const NameId id : part_) {
+  for (const NameId id : region_) {
     bit_of_[id] = 0;
   }
-  part_.assign(names.begin(), names.end());
+  region_.assign(names.begin(), names.end());
   all_ = (Mask{1} << names.size()) - 1;
   for (std::size_t i = 0; i < names.size(); ++i) {
     bit_of_[names[i]] = Mask{1} << i;
   }
   local_.clear();
-  const std::size_t unconditional = closure_.name_count();
-  std::size_t steps = filed_begin_[unconditional + 1] - filed_begin_[unconditional];
-  for (std::uint32_t r = filed_begin_[unconditional]; r < filed_begin_[unconditional + 1]; ++r) {
-    add_local(r);
-  }
-  for (const NameId id : names) {
-    steps += filed_begin_[id + 1] - filed_begin_[id];
-    for (std::uint32_t r = filed_begin_[id]; r < filed_begin_[id + 1]; ++r) {
-      const std::size_t before = local_.size();
-      add_local(r);
-      if (local_.size() > before) {
-        local_.back().left |= bit_of_[id];
-      }
-    }
-  }
+  pending_.clear();
+  scanned_names_ = 0;
+  gather(budget);
   known_.assign(std::size_t{1} << names.size(), kUnknown);
-  return budget.spend(steps + known_.size() / 8);
+  return budget.spend(known_.size() / 8);
 }
 
-// `from` grown by the local rules' names in the part; `closed` tells
-// whether no rule that fires there reaches outside the part.
-Mask PartTables::grown(Mask from, bool& closed) const {
-  for (bool grew = true; grew && from != all_;) {
+Mask PartTables::grown(Mask from) const {
+  for (bool grew = true; grew && (from & all_) != all_;) {
     grew = false;
     for (const LocalRule& rule : local_) {
       if ((rule.left & ~from) == 0 && (rule.right & ~from) != 0) {
@@ -104,11 +135,32 @@ Mask PartTables::grown(Mask from, bool& closed) const {
       }
     }
   }
-  closed =
-      from == all_ || std::none_of(local_.begin(), local_.end(), [from](const LocalRule& rule) {
-        return rule.outside && (rule.left & ~from) == 0;
-      });
   return from;
+}
+
+bool PartTables::widen(Mask from, WorkBudget& budget) {
+  bool room = true;
+  for (const LocalRule& rule : local_) {
+    if (!rule.outside || (rule.left & ~from) != 0) {
+      continue;
+    }
+    for (std::uint32_t at = name_split_[rule.filed]; at < name_begin_[rule.filed + 1] && room;
+         ++at) {
+      const NameId id = names_[at];
+      room = bit_of_[id] != 0 ||
+             (region_.size() < kMostRegion &&
+              region_.size() < static_cast<std::size_t>(std::popcount(all_)) + most_outside_);
+      if (bit_of_[id] == 0 && room) {
+        bit_of_[id] = Mask{1} << region_.size();
+        region_.push_back(id);
+      }
+    }
+  }
+  for (LocalRule& rule : local_) {
+    place_right(rule);
+  }
+  gather(budget);
+  return room;
 }
 
 Mask PartTables::close(Mask from, WorkBudget& budget) {
@@ -117,15 +169,29 @@ Mask PartTables::close(Mask from, WorkBudget& budget) {
     budget.spend(1);
     return entry;
   }
-  bool closed = false;
-  Mask reached = grown(from, closed);
-  budget.spend((local_.size() + 1) * static_cast<std::size_t>(std::popcount(reached & ~from) + 1));
-  if (!closed) {
-    reached = closure_.close(part_, reached);
-    budget.spend(closure_.last_work());
+  Mask reached = from;
+  for (;;) {
+    const Mask before = reached;
+    reached = grown(reached);
+    budget.spend((local_.size() + 1) *
+                 static_cast<std::size_t>(std::popcount(reached ^ before) + 1));
+    const bool open = (reached & all_) != all_ &&
+                      std::any_of(local_.begin(), local_.end(), [reached](const LocalRule& rule) {
+                        return rule.outside && (rule.left & ~reached) == 0;
+                      });
+    if (!open) {
+      break;
+    }
+    if (budget.out() || local_.size() > kMostKept || !widen(reached, budget)) {
+      reached = closure_.close(
+          std::span<const NameId>(region_).first(static_cast<std::size_t>(std::popcount(all_))),
+          reached & all_);
+      budget.spend(closure_.last_work());
+      break;
+    }
   }
-  entry = reached;
-  return reached;
+  entry = reached & all_;
+  return entry;
 }
 
 }  // namespace fdp

@@ -11,6 +11,16 @@ namespace fdp {
 
 SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased)
     : rules_(store, chased), names_(store.names().size()) {
+  std::vector<char> on_rule(names_, 0);
+  for (std::size_t k = 0; k < rules_.size(); ++k) {
+    for (const NameId id : rules_.left(k)) {
+      on_rule[id] = 1;
+    }
+    for (const NameId id : rules_.right(k)) {
+      on_rule[id] = 1;
+    }
+  }
+  rule_names_ = static_cast<std::size_t>(std::count(on_rule.begin(), on_rule.end(), 1));
   if (names_ <= kMaskTokens) {
     masks_.emplace(names_);
     add_mask_rules();

@@ -41,6 +41,9 @@ class SetClosure {
   [[nodiscard]] const ChaseRules& rules() const { return rules_; }
   // The names of the store; ids are below it.
   [[nodiscard]] std::size_t name_count() const { return names_; }
+  // How many distinct names the rules hold: no part of fewer holds them
+  // all.
+  [[nodiscard]] std::size_t rule_name_count() const { return rule_names_; }
 
   // The names of `part` (distinct, at most 64; bit i stands for part[i])
   // that lie in the closure of the names at the bits of `from`.
@@ -50,6 +53,9 @@ class SetClosure {
   // once it does. `reached` then tells the names it took.
   bool reach(std::span<const NameId> from, std::span<const NameId> target);
   [[nodiscard]] bool reached(NameId id) const;
+
+  // Whether closures run on bit masks (at most 64 names).
+  [[nodiscard]] bool on_masks() const { return masks_.has_value(); }
 
   // The work one closure is charged: about what it can cost.
   [[nodiscard]] std::size_t cost() const { return cost_; }
@@ -73,6 +79,7 @@ class SetClosure {
   std::size_t cost_ = 0;
   std::size_t last_work_ = 0;
   std::size_t names_ = 0;
+  std::size_t rule_names_ = 0;
 };
 
 }  // namespace fdp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fdp {
@@ -33,15 +34,39 @@ std::optional<std::vector<NameId>> sole_key_candidate(const SetClosure& closure,
   return core;
 }
 
-// One key of the part: its names less every one it can do without.
+// One key of the part: its names less every one it can do without, tried
+// from the last one back. A run of names the key can do without together
+// goes at once, and a run it cannot is halved, which drops the same names
+// as trying them one by one: a name that cannot go from a superkey cannot
+// go from any superkey within it.
 std::vector<NameId> some_key(SetClosure& closure, std::span<const NameId> names,
                              WorkBudget& budget) {
-  std::vector<NameId> key(names.begin(), names.end());
-  for (std::size_t i = key.size(); i-- > 0 && budget.spend(closure.cost());) {
-    std::vector<NameId> fewer = key;
-    fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+  std::vector<char> kept(names.size(), 1);
+  std::vector<NameId> fewer;
+  // The runs still to try, each [begin, end) of `names`, the last on top.
+  std::vector<std::pair<std::size_t, std::size_t>> runs{{0, names.size()}};
+  while (!runs.empty() && budget.spend(closure.cost())) {
+    const auto [begin, end] = runs.back();
+    runs.pop_back();
+    fewer.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (kept[i] != 0 && (i < begin || i >= end)) {
+        fewer.push_back(names[i]);
+      }
+    }
     if (closure.reach(fewer, names)) {
-      key = std::move(fewer);
+      std::fill(kept.begin() + static_cast<std::ptrdiff_t>(begin),
+                kept.begin() + static_cast<std::ptrdiff_t>(end), 0);
+    } else if (end - begin > 1) {
+      const std::size_t middle = begin + (end - begin) / 2;
+      runs.emplace_back(begin, middle);
+      runs.emplace_back(middle, end);
+    }
+  }
+  std::vector<NameId> key;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (kept[i] != 0) {
+      key.push_back(names[i]);
     }
   }
   return key;
