@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "core/normal/covered_part.h"
 #include "core/normal/key_search.h"
+#include "core/normal/lane_superkeys.h"
 #include "core/normal/part_closure.h"
 #include "core/normal/part_form.h"
 #include "core/normal/part_table.h"
@@ -109,7 +111,12 @@ class PartsInTurn {
  private:
   ComponentForm settle(const std::vector<NameId>& names, WorkBudget& budget, bool keys_only) {
     if (names.size() > PartClosure::kMostNames) {
-      return form_of_wide_part(closure_, names, budget);
+      return form_of_wide_part(closure_, names, budget, [this]() -> LaneSuperkeys& {
+        if (!lanes_) {
+          lanes_.emplace(closure_.rules(), closure_.name_count());
+        }
+        return *lanes_;
+      });
     }
     if (names.size() <= tabled_ && tables_.begin(names, budget)) {
       PartClosure part(closure_, names, budget, tables_);
@@ -121,6 +128,7 @@ class PartsInTurn {
 
   SetClosure& closure_;
   PartTables tables_;
+  std::optional<LaneSuperkeys> lanes_;
   std::size_t tabled_;
   WorkBudget pool_;
   std::size_t parts_left_;

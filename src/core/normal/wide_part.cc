@@ -1,9 +1,12 @@
 #include "core/normal/wide_part.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "core/normal/wide_primes.h"
 
 namespace fdp {
 namespace {
@@ -129,16 +132,20 @@ ComponentForm form_with_sole_key(SetClosure& closure, std::span<const NameId> na
 }  // namespace
 
 ComponentForm form_of_wide_part(SetClosure& closure, std::span<const NameId> names,
-                                WorkBudget& budget) {
+                                WorkBudget& budget, const std::function<LaneSuperkeys&()>& lanes) {
   if (const auto core = sole_key_candidate(closure, names);
       core && budget.spend(closure.cost()) && closure.reach(*core, names)) {
     return form_with_sole_key(closure, names, *core, budget);
   }
   ComponentForm result;
-  result.keys.keys.push_back(some_key(closure, names, budget));
+  const std::vector<NameId> key = some_key(closure, names, budget);
   if (budget.out()) {
-    result.keys.keys.clear();
+    return result;
   }
+  if (auto form = form_by_primes(closure, lanes(), names, key, budget)) {
+    return std::move(*form);
+  }
+  result.keys.keys.push_back(key);
   return result;
 }
 
