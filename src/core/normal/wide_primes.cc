@@ -111,6 +111,60 @@ std::optional<std::vector<std::vector<NameId>>> shrunk(
   return keys;
 }
 
+// A key that holds names[a], grown as key_search.h's key_with does: a set
+// the closure of which misses names[a] takes the other names, from the
+// last one back, while it still misses it (a run of names at once when it
+// can, halving a run that cannot go in whole: the same names go in as one
+// by one, since what misses it stays missing with fewer names); when that
+// set with names[a] is a superkey, a key within it needs names[a].
+// Nothing when it is not, or the budget is out.
+std::optional<std::vector<NameId>> key_with(SetClosure& closure, LaneSuperkeys& lanes,
+                                            std::span<const NameId> names, std::size_t a,
+                                            WorkBudget& budget) {
+  const std::vector<NameId> target{names[a]};
+  std::vector<char> in(names.size(), 0);
+  std::vector<NameId> grown;
+  const auto with_run = [&](std::size_t begin, std::size_t end) {
+    std::vector<NameId> set;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (in[i] != 0 || (i >= begin && i < end && i != a)) {
+        set.push_back(names[i]);
+      }
+    }
+    return set;
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> runs{{0, names.size()}};
+  while (!runs.empty() && budget.spend(closure.cost())) {
+    const auto [begin, end] = runs.back();
+    runs.pop_back();
+    if (closure.reach(with_run(begin, end), target)) {
+      if (end - begin > 1) {
+        const std::size_t middle = begin + (end - begin) / 2;
+        runs.emplace_back(begin, middle);
+        runs.emplace_back(middle, end);
+      }
+      continue;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      in[i] = i != a ? 1 : 0;
+    }
+  }
+  if (budget.out()) {
+    return std::nullopt;
+  }
+  std::vector<NameId> superkey = with_run(a, a + 1);
+  superkey.insert(std::lower_bound(superkey.begin(), superkey.end(), names[a]), names[a]);
+  const auto held = superkeys(lanes, names, std::span(&superkey, 1), budget);
+  if (!held || !held->front()) {
+    return std::nullopt;
+  }
+  auto keys = shrunk(lanes, names, {{std::move(superkey), names[a]}}, budget);
+  if (!keys) {
+    return std::nullopt;
+  }
+  return std::move(keys->front());
+}
+
 }  // namespace
 
 std::optional<ComponentForm> form_by_primes(SetClosure& closure, LaneSuperkeys& lanes,
@@ -185,6 +239,17 @@ std::optional<ComponentForm> form_by_primes(SetClosure& closure, LaneSuperkeys& 
       mark(found_key);
       if (std::find(keys.begin(), keys.end(), found_key) == keys.end()) {
         keys.push_back(std::move(found_key));
+      }
+    }
+  }
+  // The names no pair led to, grown to a key one by one.
+  for (std::size_t i = 0; i < names.size() && !budget.out(); ++i) {
+    if (prime[i] == 0) {
+      if (auto found = key_with(closure, lanes, names, i, budget)) {
+        mark(*found);
+        if (std::find(keys.begin(), keys.end(), *found) == keys.end()) {
+          keys.push_back(std::move(*found));
+        }
       }
     }
   }

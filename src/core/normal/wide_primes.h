@@ -11,14 +11,16 @@
 // superkey: the first such rule, its left side made least. Keys are found
 // from a key K known: for a name A outside it and a name B of K, K - B is no
 // superkey, so when K - B + A is one, dropping its names but A while it
-// stays one leaves a key that holds A. Superkeys are tested 64 sets at once
-// (lane_superkeys.h).
+// stays one leaves a key that holds A. A name no pair leads to is grown to
+// a key as key_search.h's key_with does. Superkeys are tested 64 sets at
+// once (lane_superkeys.h).
 //
 // Exact where it answers; nothing when no witness is found or some name is
 // not found in a key. Cost: a test per 64 rules up to the witness, then
 // per name a test per 64 pairs (K, B) tried until one works, and per key
-// found a test per name it drops; each test a pass over the rules per
-// sweep. All charged to the budget.
+// found a test per name it drops, each test a pass over the rules per
+// sweep; per name grown, a closure per run of names tried. All charged to
+// the budget.
 
 #include <optional>
 #include <span>
