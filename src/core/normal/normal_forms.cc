@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -17,8 +18,6 @@
 #include "core/normal/wide_part.h"
 #include "core/normal/work_budget.h"
 #include "core/sets/mask_sets.h"
-#include "core/sets/token_closure.h"
-#include "core/sets/token_sets.h"
 
 namespace fdp {
 namespace {
@@ -26,21 +25,17 @@ namespace {
 constexpr std::size_t kBaseWork = std::size_t{1} << 25;
 constexpr std::size_t kWorkPerName = 1024;
 
-// The members of a cover of the store's dependences: `cover`'s, or one
-// built here.
+// The dependences to chase: the members of `cover`, or all of them, whose
+// cover SetClosure builds only when rules are read (cover_rules): over
+// many names, building one costs a closure per dependence, more than the
+// forms often take.
 std::vector<std::uint32_t> chased_members(const Dependence& store, const Cover* cover) {
   if (cover != nullptr) {
     return cover_members(*cover);
   }
-  if (store.names().size() <= kMaskTokens) {
-    // SetClosure makes its own cover on bit masks, for less.
-    std::vector<std::uint32_t> all(store.dependence_count());
-    std::iota(all.begin(), all.end(), 0);
-    return all;
-  }
-  const TokenSets tokens(store);
-  TokenClosure closure(tokens);
-  return cover_members(Cover(tokens, closure));
+  std::vector<std::uint32_t> all(store.dependence_count());
+  std::iota(all.begin(), all.end(), 0);
+  return all;
 }
 
 std::vector<NameId> as_set(std::span<const NameId> list) {
@@ -111,12 +106,14 @@ class PartsInTurn {
  private:
   ComponentForm settle(const std::vector<NameId>& names, WorkBudget& budget, bool keys_only) {
     if (names.size() > PartClosure::kMostNames) {
-      return form_of_wide_part(closure_, names, budget, [this]() -> LaneSuperkeys& {
+      const std::function<LaneSuperkeys&()> lanes = [this]() -> LaneSuperkeys& {
         if (!lanes_) {
           lanes_.emplace(closure_.rules(), closure_.name_count());
         }
         return *lanes_;
-      });
+      };
+      return form_of_wide_part(closure_, names, budget,
+                               keys_only ? std::function<LaneSuperkeys&()>() : lanes);
     }
     if (names.size() <= tabled_ && tables_.begin(names, budget)) {
       PartClosure part(closure_, names, budget, tables_);
@@ -145,7 +142,7 @@ std::size_t input_names(const Dependence& store) {
 
 NormalForms find_relation_keys(const Dependence& store) {
   const std::vector<std::uint32_t> chased = chased_members(store, nullptr);
-  SetClosure closure(store, chased);
+  SetClosure closure(store, chased, store.names().size() <= kMaskTokens);
   PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), 1,
                    PartTables::kMostNames);
   NormalForms result;
@@ -165,7 +162,7 @@ NormalForms find_normal_forms(const Dependence& store, const Cover* cover) {
 NormalForms find_normal_forms(const Dependence& store, const Cover* cover,
                               std::size_t most_tabled_names) {
   const std::vector<std::uint32_t> chased = chased_members(store, cover);
-  SetClosure closure(store, chased);
+  SetClosure closure(store, chased, cover != nullptr || store.names().size() <= kMaskTokens);
   const std::size_t parts = store.components().size() + 1;
   PartsInTurn turn(closure, kBaseWork + kWorkPerName * input_names(store), parts,
                    most_tabled_names);

@@ -5,22 +5,21 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/sets/cover.h"
 #include "core/sets/mask_sets.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 
 SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased)
     : rules_(store, chased), names_(store.names().size()) {
-  std::vector<char> on_rule(names_, 0);
+  std::vector<char> on_right(names_, 0);
   for (std::size_t k = 0; k < rules_.size(); ++k) {
-    for (const NameId id : rules_.left(k)) {
-      on_rule[id] = 1;
-    }
     for (const NameId id : rules_.right(k)) {
-      on_rule[id] = 1;
+      on_right[id] = 1;
     }
   }
-  rule_names_ = static_cast<std::size_t>(std::count(on_rule.begin(), on_rule.end(), 1));
+  right_names_ = static_cast<std::size_t>(std::count(on_right.begin(), on_right.end(), 1));
   if (names_ <= kMaskTokens) {
     masks_.emplace(names_);
     add_mask_rules();
@@ -36,6 +35,26 @@ SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> c
     }
     cost_ = total + names_;
   }
+}
+
+SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased,
+                       bool chased_is_cover)
+    : SetClosure(store, chased) {
+  if (!chased_is_cover) {
+    store_ = &store;
+  }
+}
+
+const ChaseRules& SetClosure::cover_rules() {
+  if (store_ == nullptr) {
+    return rules_;
+  }
+  if (!cover_rules_) {
+    const TokenSets tokens(*store_);
+    TokenClosure closure(tokens);
+    cover_rules_.emplace(*store_, cover_members(Cover(tokens, closure)));
+  }
+  return *cover_rules_;
 }
 
 void SetClosure::add_mask_rules() {

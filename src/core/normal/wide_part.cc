@@ -11,22 +11,32 @@
 namespace fdp {
 namespace {
 
-// The names of the part on no rule's right side, when every rule lies
-// within the part; nothing otherwise.
-std::optional<std::vector<NameId>> sole_key_candidate(const SetClosure& closure,
+bool within(const ChaseRules& rules, const std::vector<char>& in_part) {
+  const auto outside = [&](NameId id) { return in_part[id] == 0; };
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (std::any_of(rules.left(k).begin(), rules.left(k).end(), outside) ||
+        std::any_of(rules.right(k).begin(), rules.right(k).end(), outside)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The names of the part on no rule's right side, when every cover rule lies
+// within the part; nothing otherwise. When the chased rules all do, so do
+// those of their cover, which is then not built.
+std::optional<std::vector<NameId>> sole_key_candidate(SetClosure& closure,
                                                       std::span<const NameId> names) {
   std::vector<char> in_part(closure.name_count(), 0);
   for (const NameId id : names) {
     in_part[id] = 1;
   }
-  std::vector<char> on_right(closure.name_count(), 0);
   const ChaseRules& rules = closure.rules();
+  if (!within(rules, in_part) && !within(closure.cover_rules(), in_part)) {
+    return std::nullopt;
+  }
+  std::vector<char> on_right(closure.name_count(), 0);
   for (std::size_t k = 0; k < rules.size(); ++k) {
-    const auto outside = [&](NameId id) { return in_part[id] == 0; };
-    if (std::any_of(rules.left(k).begin(), rules.left(k).end(), outside) ||
-        std::any_of(rules.right(k).begin(), rules.right(k).end(), outside)) {
-      return std::nullopt;
-    }
     for (const NameId id : rules.right(k)) {
       on_right[id] = 1;
     }
@@ -98,7 +108,7 @@ std::optional<Violation> partial_dependence(SetClosure& closure, std::span<const
 ComponentForm form_with_sole_key(SetClosure& closure, std::span<const NameId> names,
                                  const std::vector<NameId>& key, WorkBudget& budget) {
   ComponentForm result{NormalForm::kBcnf, {{key}, true}, std::nullopt};
-  const ChaseRules& rules = closure.rules();
+  const ChaseRules& rules = closure.cover_rules();
   for (std::size_t k = 0; k < rules.size(); ++k) {
     if (holds(rules.left(k), key)) {
       continue;
@@ -142,8 +152,10 @@ ComponentForm form_of_wide_part(SetClosure& closure, std::span<const NameId> nam
   if (budget.out()) {
     return result;
   }
-  if (auto form = form_by_primes(closure, lanes(), names, key, budget)) {
-    return std::move(*form);
+  if (lanes) {
+    if (auto form = form_by_primes(closure, lanes(), names, key, budget)) {
+      return std::move(*form);
+    }
   }
   result.keys.keys.push_back(key);
   return result;

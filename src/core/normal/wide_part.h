@@ -32,7 +32,8 @@
 namespace fdp {
 
 // `names`: the part's names, each once, ascending; `lanes` gives the
-// store's lanes, made when first asked for.
+// store's lanes, made when first asked for. Without `lanes`, only the sole
+// key and some key are sought (as for the keys of R alone).
 ComponentForm form_of_wide_part(SetClosure& closure, std::span<const NameId> names,
                                 WorkBudget& budget, const std::function<LaneSuperkeys&()>& lanes);
 
