@@ -13,8 +13,8 @@ constexpr Mask kUnknown = ~Mask{0};
 // keeps. On bit masks a closure is a few sweeps of words: no names are
 // added there.
 constexpr std::size_t kMostRegion = 64;
-constexpr std::size_t kMostOutsideOnNames = 8;
-constexpr std::size_t kMostKept = 256;
+constexpr std::size_t kMostOutsideOnNames = 4;
+constexpr std::size_t kMostKept = 128;
 
 }  // namespace
 
