@@ -168,7 +168,7 @@ TEST(NormalFormsWide, NameInNoKeyIsNeverCalledPrime) {
     return rule.starts_with("n0,") || rule.find(",n0,") != std::string::npos ||
            rule.find(",n0-") != std::string::npos;
   });
-  rules.push_back("n1,n2->n0");
+  rules.emplace_back("n1,n2->n0");
   const Dependence store = testing::store_of({names_from(0, 80)}, rules);
   const std::vector<NameId> part = as_set(store.components()[0]);
   const NameId n1 = part[1];

@@ -65,43 +65,20 @@ class PartsInTurn {
   PartsInTurn(SetClosure& closure, std::size_t work, std::size_t parts, std::size_t tabled)
       : closure_(closure), tables_(closure), tabled_(tabled), pool_(work), parts_left_(parts) {}
 
-  const ComponentForm& settle_next(const std::vector<NameId>& names, bool keys_only = false) {
-    const std::size_t share = pool_.left() / std::max<std::size_t>(parts_left_, 1);
-    if (parts_left_ > 0) {
-      --parts_left_;
-    }
-    const auto known = settled_.find(names);
-    if (known != settled_.end()) {
-      return known->second;
-    }
-    WorkBudget budget(share);
+  // The form of the next part, or with `keys_only` just its keys.
+  ComponentForm settle_next(const std::vector<NameId>& names, bool keys_only = false) {
+    WorkBudget budget(next_share());
+    const std::size_t share = budget.left();
     ComponentForm form = settle(names, budget, keys_only);
     pool_.spend(share - budget.left());
-    if (keys_only) {
-      keys_only_ = std::move(form);
-      return keys_only_;
-    }
-    return settled_.emplace(names, std::move(form)).first->second;
+    return form;
   }
+
+  // Passes a part whose names were settled before: it takes nothing.
+  void pass() { next_share(); }
 
   // Starts a round of `parts` more, sharing what is left.
   void round_of(std::size_t parts) { parts_left_ = parts; }
-
-  // Settles a component once more, with its share of what is left, unless
-  // its names were settled since.
-  const ComponentForm& retry(const std::vector<NameId>& names) {
-    ComponentForm& known = settled_[names];
-    const std::size_t share = pool_.left() / std::max<std::size_t>(parts_left_, 1);
-    if (parts_left_ > 0) {
-      --parts_left_;
-    }
-    if (known.form == NormalForm::kUndecided) {
-      WorkBudget budget(share);
-      known = settle(names, budget, false);
-      pool_.spend(share - budget.left());
-    }
-    return known;
-  }
 
  private:
   ComponentForm settle(const std::vector<NameId>& names, WorkBudget& budget, bool keys_only) {
@@ -129,8 +106,14 @@ class PartsInTurn {
   std::size_t tabled_;
   WorkBudget pool_;
   std::size_t parts_left_;
-  std::map<std::vector<NameId>, ComponentForm> settled_;
-  ComponentForm keys_only_;
+
+  std::size_t next_share() {
+    const std::size_t share = pool_.left() / std::max<std::size_t>(parts_left_, 1);
+    if (parts_left_ > 0) {
+      --parts_left_;
+    }
+    return share;
+  }
 };
 
 std::size_t input_names(const Dependence& store) {
@@ -168,10 +151,21 @@ NormalForms find_normal_forms(const Dependence& store, const Cover* cover,
                    most_tabled_names);
   NormalForms result;
   std::vector<NameId> relation;
+  // Parts with the same names are settled once: the first component with
+  // them, for each set of names.
+  std::map<std::vector<NameId>, std::size_t> first_with;
+  std::vector<std::size_t> first_of(store.components().size());
   for (std::size_t c = 0; c < store.components().size(); ++c) {
-    const std::vector<NameId> names = as_set(store.components()[c]);
+    std::vector<NameId> names = as_set(store.components()[c]);
     relation.insert(relation.end(), names.begin(), names.end());
-    result.components.push_back(turn.settle_next(names));
+    const auto [at, fresh] = first_with.try_emplace(std::move(names), c);
+    first_of[c] = at->second;
+    if (fresh) {
+      result.components.push_back(turn.settle_next(at->first));
+    } else {
+      turn.pass();
+      result.components.push_back(result.components[at->second]);
+    }
   }
   // Most parts take far less than their share: the ones it left unsettled
   // try again, sharing what the others left, before R.
@@ -183,10 +177,20 @@ NormalForms find_normal_forms(const Dependence& store, const Cover* cover,
   }
   turn.round_of(unsettled.size() + 1);
   for (const std::size_t c : unsettled) {
-    result.components[c] = turn.retry(as_set(store.components()[c]));
+    if (first_of[c] != c || result.components[c].form != NormalForm::kUndecided) {
+      turn.pass();
+      result.components[c] = result.components[first_of[c]];
+      continue;
+    }
+    result.components[c] = turn.settle_next(as_set(store.components()[c]));
   }
   result.relation = as_set(relation);
-  result.relation_keys = turn.settle_next(result.relation, true).keys;
+  const auto same = first_with.find(result.relation);
+  if (same != first_with.end()) {
+    result.relation_keys = result.components[same->second].keys;
+  } else {
+    result.relation_keys = turn.settle_next(result.relation, true).keys;
+  }
   return result;
 }
 
