@@ -155,6 +155,7 @@ NormalForms find_normal_forms(const Dependence& store, const Cover* cover,
   // them, for each set of names.
   std::map<std::vector<NameId>, std::size_t> first_with;
   std::vector<std::size_t> first_of(store.components().size());
+  result.components.reserve(store.components().size());
   for (std::size_t c = 0; c < store.components().size(); ++c) {
     std::vector<NameId> names = as_set(store.components()[c]);
     relation.insert(relation.end(), names.begin(), names.end());

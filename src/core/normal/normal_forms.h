@@ -7,8 +7,9 @@
 // at most 12 names has the closures of its subsets tabled (part_table.h).
 // A part of at most 64 names has its keys and antikeys searched for together
 // (key_search.h) and its form read off them (part_form.h); a larger one is
-// settled when the rules are a cover of it with a single key (wide_part.h).
-// Parts with the same names are settled once.
+// settled when the rules are a cover of it with a single key, or when it
+// breaks BCNF and every name is found in a key (wide_part.h). Parts with the
+// same names are settled once.
 //
 // Bounded: the search can meet exponentially many keys, so all of it draws
 // on one work budget of 2^25 word operations plus 1024 per name of the
@@ -19,8 +20,10 @@
 // found so far; nothing is ever wrong.
 //
 // Cost: the rules as sets, O(N log N) for the N names of the chased
-// dependences (a cover of them when one is given, else one is built:
-// core/sets/cover.h), then the search, within the budget.
+// dependences (a cover of them when one is given, else all of them, with a
+// cover built, core/sets/cover.h, only over more than 64 names and when a
+// part's rules are read: set_closure.h), then the search, within the
+// budget.
 
 #include "core/normal/normal_forms_result.h"
 #include "core/sets/cover.h"
