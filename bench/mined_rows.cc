@@ -49,8 +49,7 @@ std::string mined_input(const Options& options, const std::string& name, MinedSh
 
 // Both programs against the floor on `path`; fdexplain exits 1 when some
 // dependence is lost. With `settled`, no component's normal form may be
-// left undecided; over hundreds of attributes the key search's budget
-// leaves some, which the report says.
+// left undecided.
 std::vector<Row> both_rows(const Options& options, const std::string& name, const std::string& path,
                            double preserve_most, double explain_most, bool settled = true) {
   const auto runs = run_programs(
@@ -96,9 +95,11 @@ std::vector<Row> wide_rows(const Options& options, const WideSizes& sizes,
   shape.dependences = sizes.wide;
   const std::string wide = mined_input(options, "wide" + over, shape, notes);
   std::vector<Row> rows;
-  for (auto& part : {both_rows(options, "Synthesized" + over, synthesized, 2, 3, false),
-                     both_rows(options, "Wide" + over, wide, 2, 3, false),
-                     both_rows(options, "Split" + over, split, 2, 3, false)}) {
+  // Split over 300 attributes keeps one component of 284 undecided: its
+  // keys have some seven names, and not every name is found in one.
+  for (auto& part : {both_rows(options, "Synthesized" + over, synthesized, 2, 3),
+                     both_rows(options, "Wide" + over, wide, 2, 3),
+                     both_rows(options, "Split" + over, split, 2, 3, sizes.attributes < 300)}) {
     rows.insert(rows.end(), part.begin(), part.end());
   }
   if (sizes.attributes <= 100) {

@@ -16,8 +16,11 @@ Mask lowest(Mask set) { return set & (~set + 1); }
 // The rules as masks over the part, when every name of every rule lies in
 // it.
 std::optional<std::vector<std::pair<Mask, Mask>>> local_rules(const PartClosure& part) {
-  const ChaseRules& rules = part.closure().rules();
   const auto names = part.names();
+  if (names.size() < part.closure().right_name_count()) {
+    return std::nullopt;
+  }
+  const ChaseRules& rules = part.closure().cover_rules();
   const auto local = [&](std::span<const NameId> ids, Mask& mask) {
     for (const NameId id : ids) {
       const auto at = std::lower_bound(names.begin(), names.end(), id);

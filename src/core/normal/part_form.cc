@@ -88,7 +88,7 @@ ComponentForm unsettled(PartClosure& part, const PartKeys& found) {
     closures += static_cast<std::size_t>(std::popcount(antikey)) + 1;
   }
   WorkBudget more(closures * part.close_cost());
-  PartClosure again(part.closure(), part.names(), more);
+  PartClosure again(part, more);
   PartKeys known = found;
   Mask primes = primes_of(found);
   for (Mask names = part.all() & ~primes; names != 0 && !again.out(); names &= names - 1) {

@@ -5,12 +5,21 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/sets/cover.h"
 #include "core/sets/mask_sets.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 
 SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased)
     : rules_(store, chased), names_(store.names().size()) {
+  std::vector<char> on_right(names_, 0);
+  for (std::size_t k = 0; k < rules_.size(); ++k) {
+    for (const NameId id : rules_.right(k)) {
+      on_right[id] = 1;
+    }
+  }
+  right_names_ = static_cast<std::size_t>(std::count(on_right.begin(), on_right.end(), 1));
   if (names_ <= kMaskTokens) {
     masks_.emplace(names_);
     add_mask_rules();
@@ -26,6 +35,26 @@ SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> c
     }
     cost_ = total + names_;
   }
+}
+
+SetClosure::SetClosure(const Dependence& store, std::span<const std::uint32_t> chased,
+                       bool chased_is_cover)
+    : SetClosure(store, chased) {
+  if (!chased_is_cover) {
+    store_ = &store;
+  }
+}
+
+const ChaseRules& SetClosure::cover_rules() {
+  if (store_ == nullptr) {
+    return rules_;
+  }
+  if (!cover_rules_) {
+    const TokenSets tokens(*store_);
+    TokenClosure closure(tokens);
+    cover_rules_.emplace(*store_, cover_members(Cover(tokens, closure)));
+  }
+  return *cover_rules_;
 }
 
 void SetClosure::add_mask_rules() {
@@ -80,6 +109,7 @@ Mask SetClosure::close(std::span<const NameId> part, Mask from) {
         local |= Mask{1} << i;
       }
     }
+    last_work_ = cost_;
     return local;
   }
   scratch_.clear();
@@ -87,6 +117,7 @@ Mask SetClosure::close(std::span<const NameId> part, Mask from) {
     scratch_.push_back(part[static_cast<std::size_t>(std::countr_zero(bits))]);
   }
   tokens_->reach(scratch_, part);
+  last_work_ = part.size() + tokens_->closure().size() + tokens_->scanned();
   for (std::size_t i = 0; i < part.size(); ++i) {
     if (tokens_->reached(part[i])) {
       local |= Mask{1} << i;

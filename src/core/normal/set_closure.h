@@ -37,10 +37,23 @@ class SetClosure {
   // The closure under the dependences numbered `chased`, which must imply
   // every dependence of `store`; `store` need not outlive this object.
   SetClosure(const Dependence& store, std::span<const std::uint32_t> chased);
+  // The same, for `chased` that is not the cover the rules are to be read
+  // from (cover_rules): `store` must then outlive this object.
+  SetClosure(const Dependence& store, std::span<const std::uint32_t> chased, bool chased_is_cover);
 
   [[nodiscard]] const ChaseRules& rules() const { return rules_; }
+  // The rules that are read as rules (a witness is the first that breaks a
+  // form; a part holds them all or not): `rules` when the chased
+  // dependences are their cover, else those of a cover of the store's
+  // dependences (core/sets/cover.h), built when first asked for. Both have
+  // the same closures and the same names on their right sides (a name on a
+  // dependence's right side, outside its left, is on a cover rule's right).
+  const ChaseRules& cover_rules();
   // The names of the store; ids are below it.
   [[nodiscard]] std::size_t name_count() const { return names_; }
+  // How many distinct names the rules' right sides hold, the same for
+  // cover_rules: no part of fewer holds all of either.
+  [[nodiscard]] std::size_t right_name_count() const { return right_names_; }
 
   // The names of `part` (distinct, at most 64; bit i stands for part[i])
   // that lie in the closure of the names at the bits of `from`.
@@ -51,8 +64,14 @@ class SetClosure {
   bool reach(std::span<const NameId> from, std::span<const NameId> target);
   [[nodiscard]] bool reached(NameId id) const;
 
+  // Whether closures run on bit masks (at most 64 names).
+  [[nodiscard]] bool on_masks() const { return masks_.has_value(); }
+
   // The work one closure is charged: about what it can cost.
   [[nodiscard]] std::size_t cost() const { return cost_; }
+  // What the last `close` cost: `cost` on bit masks; on name ids the names
+  // it took and the rules it looked at, often far less than the bound.
+  [[nodiscard]] std::size_t last_work() const { return last_work_; }
 
  private:
   // Past this many left sides, leaving out the implied ones costs more
@@ -68,7 +87,11 @@ class SetClosure {
   std::vector<NameId> scratch_;
   Mask reached_ = 0;
   std::size_t cost_ = 0;
+  std::size_t last_work_ = 0;
   std::size_t names_ = 0;
+  std::size_t right_names_ = 0;
+  const Dependence* store_ = nullptr;  // when the cover is still to build
+  std::optional<ChaseRules> cover_rules_;
 };
 
 }  // namespace fdp

@@ -1,28 +1,42 @@
 #include "core/normal/wide_part.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "core/normal/wide_primes.h"
 
 namespace fdp {
 namespace {
 
-// The names of the part on no rule's right side, when every rule lies
-// within the part; nothing otherwise.
-std::optional<std::vector<NameId>> sole_key_candidate(const SetClosure& closure,
+bool within(const ChaseRules& rules, const std::vector<char>& in_part) {
+  const auto outside = [&](NameId id) { return in_part[id] == 0; };
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (std::any_of(rules.left(k).begin(), rules.left(k).end(), outside) ||
+        std::any_of(rules.right(k).begin(), rules.right(k).end(), outside)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The names of the part on no rule's right side, when every cover rule lies
+// within the part; nothing otherwise. When the chased rules all do, so do
+// those of their cover, which is then not built.
+std::optional<std::vector<NameId>> sole_key_candidate(SetClosure& closure,
                                                       std::span<const NameId> names) {
   std::vector<char> in_part(closure.name_count(), 0);
   for (const NameId id : names) {
     in_part[id] = 1;
   }
-  std::vector<char> on_right(closure.name_count(), 0);
   const ChaseRules& rules = closure.rules();
+  if (!within(rules, in_part) && !within(closure.cover_rules(), in_part)) {
+    return std::nullopt;
+  }
+  std::vector<char> on_right(closure.name_count(), 0);
   for (std::size_t k = 0; k < rules.size(); ++k) {
-    const auto outside = [&](NameId id) { return in_part[id] == 0; };
-    if (std::any_of(rules.left(k).begin(), rules.left(k).end(), outside) ||
-        std::any_of(rules.right(k).begin(), rules.right(k).end(), outside)) {
-      return std::nullopt;
-    }
     for (const NameId id : rules.right(k)) {
       on_right[id] = 1;
     }
@@ -33,15 +47,39 @@ std::optional<std::vector<NameId>> sole_key_candidate(const SetClosure& closure,
   return core;
 }
 
-// One key of the part: its names less every one it can do without.
+// One key of the part: its names less every one it can do without, tried
+// from the last one back. A run of names the key can do without together
+// goes at once, and a run it cannot is halved, which drops the same names
+// as trying them one by one: a name that cannot go from a superkey cannot
+// go from any superkey within it.
 std::vector<NameId> some_key(SetClosure& closure, std::span<const NameId> names,
                              WorkBudget& budget) {
-  std::vector<NameId> key(names.begin(), names.end());
-  for (std::size_t i = key.size(); i-- > 0 && budget.spend(closure.cost());) {
-    std::vector<NameId> fewer = key;
-    fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+  std::vector<char> kept(names.size(), 1);
+  std::vector<NameId> fewer;
+  // The runs still to try, each [begin, end) of `names`, the last on top.
+  std::vector<std::pair<std::size_t, std::size_t>> runs{{0, names.size()}};
+  while (!runs.empty() && budget.spend(closure.cost())) {
+    const auto [begin, end] = runs.back();
+    runs.pop_back();
+    fewer.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (kept[i] != 0 && (i < begin || i >= end)) {
+        fewer.push_back(names[i]);
+      }
+    }
     if (closure.reach(fewer, names)) {
-      key = std::move(fewer);
+      std::fill(kept.begin() + static_cast<std::ptrdiff_t>(begin),
+                kept.begin() + static_cast<std::ptrdiff_t>(end), 0);
+    } else if (end - begin > 1) {
+      const std::size_t middle = begin + (end - begin) / 2;
+      runs.emplace_back(begin, middle);
+      runs.emplace_back(middle, end);
+    }
+  }
+  std::vector<NameId> key;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (kept[i] != 0) {
+      key.push_back(names[i]);
     }
   }
   return key;
@@ -70,7 +108,7 @@ std::optional<Violation> partial_dependence(SetClosure& closure, std::span<const
 ComponentForm form_with_sole_key(SetClosure& closure, std::span<const NameId> names,
                                  const std::vector<NameId>& key, WorkBudget& budget) {
   ComponentForm result{NormalForm::kBcnf, {{key}, true}, std::nullopt};
-  const ChaseRules& rules = closure.rules();
+  const ChaseRules& rules = closure.cover_rules();
   for (std::size_t k = 0; k < rules.size(); ++k) {
     if (holds(rules.left(k), key)) {
       continue;
@@ -104,16 +142,22 @@ ComponentForm form_with_sole_key(SetClosure& closure, std::span<const NameId> na
 }  // namespace
 
 ComponentForm form_of_wide_part(SetClosure& closure, std::span<const NameId> names,
-                                WorkBudget& budget) {
+                                WorkBudget& budget, const std::function<LaneSuperkeys&()>& lanes) {
   if (const auto core = sole_key_candidate(closure, names);
       core && budget.spend(closure.cost()) && closure.reach(*core, names)) {
     return form_with_sole_key(closure, names, *core, budget);
   }
   ComponentForm result;
-  result.keys.keys.push_back(some_key(closure, names, budget));
+  const std::vector<NameId> key = some_key(closure, names, budget);
   if (budget.out()) {
-    result.keys.keys.clear();
+    return result;
   }
+  if (lanes) {
+    if (auto form = form_by_primes(closure, lanes(), names, key, budget)) {
+      return std::move(*form);
+    }
+  }
+  result.keys.keys.push_back(key);
   return result;
 }
 

@@ -16,11 +16,14 @@
 // with a key found by dropping names of the part while it stays a superkey.
 //
 // Cost: one pass over the rules, one closure to find K a key and one per
-// name of K for 2NF; the key of an unsettled part costs a closure per name.
-// Closures are charged to the budget.
+// name of K for 2NF; the key of another part costs a closure per run of
+// names tried, then what wide_primes.h costs. Closures are charged to the
+// budget.
 
+#include <functional>
 #include <span>
 
+#include "core/normal/lane_superkeys.h"
 #include "core/normal/normal_forms_result.h"
 #include "core/normal/set_closure.h"
 #include "core/normal/work_budget.h"
@@ -28,8 +31,10 @@
 
 namespace fdp {
 
-// `names`: the part's names, each once, ascending.
+// `names`: the part's names, each once, ascending; `lanes` gives the
+// store's lanes, made when first asked for. Without `lanes`, only the sole
+// key and some key are sought (as for the keys of R alone).
 ComponentForm form_of_wide_part(SetClosure& closure, std::span<const NameId> names,
-                                WorkBudget& budget);
+                                WorkBudget& budget, const std::function<LaneSuperkeys&()>& lanes);
 
 }  // namespace fdp
