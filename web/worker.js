@@ -1,8 +1,11 @@
 // The page's worker. The emscripten module (createFdexplainCore) stands just
 // before this text in the same source, which the page starts from a Blob
-// URL. Messages in: {id, kind: 'explain', bytes, name}, {id, kind: 'choose',
-// number}, {id, kind: 'repair'} and {id, kind: 'json'}; each gets one message
-// back with the same id and kind. The worker only moves bytes in and out of
+// URL. Messages in: {id, kind: 'explain', bytes, name, listed}, {id, kind:
+// 'text'}, {id, kind: 'choose', number}, {id, kind: 'repair'} and {id, kind:
+// 'json'}; each gets one message back with the same id and kind. An explain
+// answer holds what the page shows at once, of the text report only its
+// first `listed` dependency lines; 'text' then hands over the whole report,
+// which the page needs only after the result is on screen. The worker only moves bytes in and out of
 // the core's session (web/fdexplain_wasm.cc) and picks fields out of its
 // digest for the page to show; every verdict, line and name comes from the
 // core.
@@ -119,7 +122,6 @@ function explain(request) {
   if (status === 2) {
     return {status, errors};
   }
-  const text = resultBytes(kTextReport);
   const digest = JSON.parse(decoder.decode(resultBytes(kDigest)));
   const grid = digest.grid;
   return {
@@ -150,7 +152,33 @@ function explain(request) {
     warnings: digest.warnings,
     // The lines of fdexplain --normal-forms, for inputs the box shows.
     normalFormsText: decoder.decode(resultBytes(kNormalForms)),
-    text: text.buffer,
+    ...firstLines(request.listed),
+  };
+}
+
+// The first `count` dependency lines of the text report, decoded, and the
+// bytes they take (`listedEnd`). They end at a line end, so that the rest
+// decodes on its own to the same text.
+function firstLines(count) {
+  const at = core._fdw_data(session, kDependencyLines);
+  const size = core._fdw_size(session, kDependencyLines);
+  const heap = core.HEAPU8;
+  let end = 0;
+  for (let k = 0; k < count && end < size; ++k) {
+    const next = heap.indexOf(10, at + end);
+    end = next < 0 || next >= at + size ? size : next + 1 - at;
+  }
+  return {listedLines: decoder.decode(heap.subarray(at, at + end)), listedEnd: end};
+}
+
+// The whole text report (for the rest of the list and its download) and the
+// bytes its dependency lines take.
+function text() {
+  if (session === 0) {
+    return {failure: 'nothing explained yet'};
+  }
+  return {
+    text: resultBytes(kTextReport).buffer,
     reportEnd: core._fdw_size(session, kDependencyLines),
   };
 }
@@ -199,7 +227,7 @@ function json() {
   return {json: document.buffer};
 }
 
-const handlers = {explain, choose, repair, json};
+const handlers = {explain, text, choose, repair, json};
 
 self.onmessage = async (event) => {
   core = await ready;
