@@ -27,7 +27,7 @@ const kDependencyLines = 10;
 const decoder = new TextDecoder('utf-8');
 const encoder = new TextEncoder();
 const ready = createFdexplainCore().then((module) => {
-  warmUp(module);
+  setTimeout(() => warmUp(module, 0), 0);
   return module;
 });
 let core = null;
@@ -35,36 +35,65 @@ let session = 0;
 
 // The engine starts as baseline code and the browser optimises a function
 // only once it has run a while; a long first run would stay on the slow
-// code. So the worker first explains, once, two inputs of the shapes the
-// engine has two paths for (at most 64 names, and more), large enough for
-// the browser to optimise what a large input runs: a few hundred
-// milliseconds while the page loads. Their results are dropped.
-const kWarmUpDependencies = 12000;
-function warmUp(module) {
-  for (const names of [40, 160]) {
-    let seed = 1;
-    const random = (n) => {
-      seed = (seed * 48271) % 2147483647;  // exact in doubles
-      return seed % n;
-    };
-    const list = (size) => Array.from({length: size}, () => `n${random(names)}`).join(',');
-    const lines = Array.from({length: 30}, () => list(8));
-    lines.push('');
-    for (let i = 0; i < kWarmUpDependencies; ++i) {
-      lines.push(`${list(1 + random(3))}->${list(1 + random(2))}`);
-    }
-    const bytes = encoder.encode(lines.join('\n') + '\n');
-    const at = module._malloc(bytes.length);
-    module.HEAPU8.set(bytes, at);
-    const name = module._malloc(1);
-    module.HEAPU8[name] = 0;
-    const handle = module._fdw_open(at, bytes.length, name);
-    if (handle !== 0) {
-      module._fdw_data(handle, kJsonReport);
-      module._fdw_close(handle);
-    }
+// code. So once the module is ready, the worker explains a few inputs of
+// the shapes the engine has two paths for (at most 64 names, and more), as
+// many as a large input runs through the same code, and drops their
+// results. Each is a task of its own, so that the page's requests wait for
+// one at most; the page's first example goes before them.
+const kWarmUpRuns = 8;
+const kWarmUpDependencies = 10000;
+function warmUp(module, run) {
+  if (run === kWarmUpRuns) {
+    touchHeap(module);
+    return;
+  }
+  warmUpOn(module, run % 2 === 0 ? 40 : 160, run + 1);
+  setTimeout(() => warmUp(module, run + 1), 0);
+}
+
+function warmUpOn(module, names, start) {
+  let seed = start;
+  const random = (n) => {
+    seed = (seed * 48271) % 2147483647;  // exact in doubles
+    return seed % n;
+  };
+  // Components are windows of 12 names, overlapping by half, as designs
+  // often are; most dependencies lie in one window (preserved), the rest
+  // anywhere.
+  const list = (size, first, span) =>
+      Array.from({length: size}, () => `n${first + random(span)}`).join(',');
+  const lines = [];
+  for (let first = 0; first + 12 <= names; first += 6) {
+    lines.push(list(12, first, 12));
+  }
+  lines.push('');
+  for (let i = 0; i < kWarmUpDependencies; ++i) {
+    const first = random(4) === 0 ? 0 : 6 * random(Math.floor(names / 6) - 1);
+    const span = first === 0 ? names : 12;
+    lines.push(`${list(1 + random(4), first, span)}->${list(1 + random(2), first, span)}`);
+  }
+  const bytes = encoder.encode(lines.join('\n') + '\n');
+  const at = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  const name = module._malloc(1);
+  module.HEAPU8[name] = 0;
+  const handle = module._fdw_open(at, bytes.length, name);
+  if (handle !== 0) {
+    module._fdw_close(handle);
+  }
+  module._free(at);
+  module._free(name);
+}
+
+// Memory the module has but never wrote costs a page fault a page on its
+// first write, which a first large input would pay inside its run: the
+// worker writes most of the initial heap once, then frees it for the core.
+const kTouchedHeapBytes = 48 * 1024 * 1024;
+function touchHeap(module) {
+  const at = module._malloc(kTouchedHeapBytes);
+  if (at !== 0) {
+    module.HEAPU8.fill(0, at, at + kTouchedHeapBytes);
     module._free(at);
-    module._free(name);
   }
 }
 
