@@ -197,16 +197,20 @@
   });
   $('decide').addEventListener('click', () => decide(performance.now()));
 
-  $('file').addEventListener('change', async () => {
+  // The worker reads the file for its run while the page reads it for the
+  // box and the link.
+  $('file').addEventListener('change', () => {
     const started = performance.now();
     const file = $('file').files[0];
     if (!file) {
       return;
     }
-    inputBytes = new Uint8Array(await file.arrayBuffer());
     inputName = file.name;
-    showInput(inputBytes, `From the file ${file.name}`);
-    decide(started);
+    const reading = file.arrayBuffer().then((buffer) => {
+      inputBytes = new Uint8Array(buffer);
+      showInput(inputBytes, `From the file ${file.name}`);
+    });
+    decide(started, {file, reading});
   });
 
   function inputFromAddress() {
@@ -260,17 +264,22 @@
 
   let currentRun = 0;
 
-  async function decide(started) {
+  // Decides inputBytes, or `from.file` when given: the input is shown once
+  // `from.reading` is done, before the result.
+  async function decide(started, from = null) {
     const run = ++currentRun;
     if (busyCount > 0) {
       restartWorker('replaced by a newer input');
     }
     clearResults();
-    const bytes = inputBytes.slice();
-    setBusy(true, `Deciding ${bytes.length} bytes…`);
+    const bytes = from ? null : inputBytes.slice();
+    const size = from ? from.file.size : bytes.length;
+    setBusy(true, `Deciding ${size} bytes…`);
     try {
-      const answer = await ask('explain', {bytes: bytes.buffer, name: inputName, listed: kListedLines},
-                               [bytes.buffer]);
+      const input = from ? {file: from.file} : {bytes: bytes.buffer};
+      const answer = await ask('explain', {...input, name: inputName, listed: kListedLines},
+                               from ? [] : [bytes.buffer]);
+      await from?.reading;
       if (run !== currentRun) {
         return;
       }

@@ -1,6 +1,6 @@
 // The page's worker. The emscripten module (createFdexplainCore) stands just
 // before this text in the same source, which the page starts from a Blob
-// URL. Messages in: {id, kind: 'explain', bytes, name, listed}, {id, kind:
+// URL. Messages in: {id, kind: 'explain', bytes or file, name, listed}, {id, kind:
 // 'text'}, {id, kind: 'choose', number}, {id, kind: 'repair'} and {id, kind:
 // 'json'}; each gets one message back with the same id and kind. An explain
 // answer holds what the page shows at once, of the text report only its
@@ -136,9 +136,12 @@ function explain(request) {
     core._fdw_close(session);
     session = 0;
   }
-  const input = toHeap(new Uint8Array(request.bytes));
+  // A file is read here, so that its bytes are copied once, into the heap.
+  const bytes = new Uint8Array(request.file ? new FileReaderSync().readAsArrayBuffer(request.file) :
+                                              request.bytes);
+  const input = toHeap(bytes);
   const name = toHeap(encoder.encode(request.name + '\0'));
-  session = core._fdw_open(input, request.bytes.byteLength, name);
+  session = core._fdw_open(input, bytes.length, name);
   core._free(input);
   core._free(name);
   if (session === 0) {
