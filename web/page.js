@@ -170,13 +170,15 @@
 
   // --- Setting the input --------------------------------------------------
 
-  function showInput(bytes, source) {
+  // Shows input `bytes` of `size` bytes from `source`; the bytes are only
+  // read when the box shows them.
+  function showInput(bytes, source, size = bytes.length) {
     $('examples').selectedIndex = 0;
     const box = $('input');
-    box.value = bytes.length <= kShownInputBytes ? decoder.decode(bytes) : '';
-    $('source').textContent = bytes.length <= kShownInputBytes ?
-        `${source} (${bytes.length} bytes, used exactly; editing the box uses what is typed instead).` :
-        `${source} (${bytes.length} bytes, too many to show here; they are used exactly).`;
+    box.value = size <= kShownInputBytes ? decoder.decode(bytes) : '';
+    $('source').textContent = size <= kShownInputBytes ?
+        `${source} (${size} bytes, used exactly; editing the box uses what is typed instead).` :
+        `${source} (${size} bytes, too many to show here; they are used exactly).`;
   }
 
   function typedInput() {
@@ -197,8 +199,8 @@
   });
   $('decide').addEventListener('click', () => decide(performance.now()));
 
-  // The worker reads the file for its run while the page reads it for the
-  // box and the link.
+  // The worker reads the file for its run; the page reads it too, for the
+  // box and the link (decide says when).
   $('file').addEventListener('change', () => {
     const started = performance.now();
     const file = $('file').files[0];
@@ -206,11 +208,7 @@
       return;
     }
     inputName = file.name;
-    const reading = file.arrayBuffer().then((buffer) => {
-      inputBytes = new Uint8Array(buffer);
-      showInput(inputBytes, `From the file ${file.name}`);
-    });
-    decide(started, {file, reading});
+    decide(started, file);
   });
 
   function inputFromAddress() {
@@ -264,22 +262,36 @@
 
   let currentRun = 0;
 
-  // Decides inputBytes, or `from.file` when given: the input is shown once
-  // `from.reading` is done, before the result.
-  async function decide(started, from = null) {
+  // Decides inputBytes, or `file` when given, which the page then reads into
+  // inputBytes and shows: one the box shows, before the result; a larger one
+  // once the result is on screen, so that the page's read does not slow the
+  // worker's.
+  async function decide(started, file = null) {
     const run = ++currentRun;
     if (busyCount > 0) {
       restartWorker('replaced by a newer input');
     }
     clearResults();
-    const bytes = from ? null : inputBytes.slice();
-    const size = from ? from.file.size : bytes.length;
+    const source = `From the file ${file?.name}`;
+    const read = async () => {
+      const buffer = await file.arrayBuffer();
+      if (run === currentRun) {
+        inputBytes = new Uint8Array(buffer);
+        showInput(inputBytes, source);
+      }
+    };
+    const bytes = file ? null : inputBytes.slice();
+    const size = file ? file.size : bytes.length;
+    const reading = file && size <= kShownInputBytes ? read() : null;
+    if (file && !reading) {
+      showInput(null, source, size);
+    }
     setBusy(true, `Deciding ${size} bytes…`);
     try {
-      const input = from ? {file: from.file} : {bytes: bytes.buffer};
+      const input = file ? {file} : {bytes: bytes.buffer};
       const answer = await ask('explain', {...input, name: inputName, listed: kListedLines},
-                               from ? [] : [bytes.buffer]);
-      await from?.reading;
+                               file ? [] : [bytes.buffer]);
+      await reading;
       if (run !== currentRun) {
         return;
       }
@@ -303,6 +315,9 @@
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     page.lastRunMs = performance.now() - started;
     // What is out of view follows: the rest of the list and the download.
+    if (file && !reading) {
+      await read().catch(() => {});
+    }
     await takeWholeReport(run);
     if (run !== currentRun) {
       return;
