@@ -34,11 +34,13 @@
   // The input: its exact bytes and the name fdexplain's warnings give it.
   let inputBytes = new Uint8Array(0);
   let inputName = 'input';
-  let textReport = null;
   let dependencyCount = 0;
   // The last run's answer, and the dependency lines not yet in the list.
   let shownAnswer = null;
   let unlisted = '';
+  // The whole text report, asked for with the run's answer: a promise of the
+  // worker's answer to 'text'.
+  let wholeReport = null;
 
   // --- The worker -------------------------------------------------------
 
@@ -168,13 +170,15 @@
 
   // --- Setting the input --------------------------------------------------
 
-  function showInput(bytes, source) {
+  // Shows input `bytes` of `size` bytes from `source`; the bytes are only
+  // read when the box shows them.
+  function showInput(bytes, source, size = bytes.length) {
     $('examples').selectedIndex = 0;
     const box = $('input');
-    box.value = bytes.length <= kShownInputBytes ? decoder.decode(bytes) : '';
-    $('source').textContent = bytes.length <= kShownInputBytes ?
-        `${source} (${bytes.length} bytes, used exactly; editing the box uses what is typed instead).` :
-        `${source} (${bytes.length} bytes, too many to show here; they are used exactly).`;
+    box.value = size <= kShownInputBytes ? decoder.decode(bytes) : '';
+    $('source').textContent = size <= kShownInputBytes ?
+        `${source} (${size} bytes, used exactly; editing the box uses what is typed instead).` :
+        `${source} (${size} bytes, too many to show here; they are used exactly).`;
   }
 
   function typedInput() {
@@ -195,16 +199,16 @@
   });
   $('decide').addEventListener('click', () => decide(performance.now()));
 
-  $('file').addEventListener('change', async () => {
+  // The worker reads the file for its run; the page reads it too, for the
+  // box and the link (decide says when).
+  $('file').addEventListener('change', () => {
     const started = performance.now();
     const file = $('file').files[0];
     if (!file) {
       return;
     }
-    inputBytes = new Uint8Array(await file.arrayBuffer());
     inputName = file.name;
-    showInput(inputBytes, `From the file ${file.name}`);
-    decide(started);
+    decide(started, file);
   });
 
   function inputFromAddress() {
@@ -250,26 +254,51 @@
     for (const id of hiddenIds) {
       $(id).hidden = true;
     }
-    textReport = null;
     dependencyCount = 0;
     shownAnswer = null;
     unlisted = '';
+    wholeReport = null;
   }
 
   let currentRun = 0;
 
-  async function decide(started) {
+  // Decides inputBytes, or `file` when given, which the page then reads into
+  // inputBytes and shows: one the box shows, before the result; a larger one
+  // once the result is on screen, so that the page's read does not slow the
+  // worker's.
+  async function decide(started, file = null) {
     const run = ++currentRun;
     if (busyCount > 0) {
       restartWorker('replaced by a newer input');
     }
     clearResults();
-    const bytes = inputBytes.slice();
-    setBusy(true, `Deciding ${bytes.length} bytes…`);
+    const source = `From the file ${file?.name}`;
+    const read = async () => {
+      const buffer = await file.arrayBuffer();
+      if (run === currentRun) {
+        inputBytes = new Uint8Array(buffer);
+        showInput(inputBytes, source);
+      }
+    };
+    const bytes = file ? null : inputBytes.slice();
+    const size = file ? file.size : bytes.length;
+    const reading = file && size <= kShownInputBytes ? read() : null;
+    if (file && !reading) {
+      showInput(null, source, size);
+    }
+    setBusy(true, `Deciding ${size} bytes…`);
     try {
-      const answer = await ask('explain', {bytes: bytes.buffer, name: inputName}, [bytes.buffer]);
+      const input = file ? {file} : {bytes: bytes.buffer};
+      const answer = await ask('explain', {...input, name: inputName, listed: kListedLines},
+                               file ? [] : [bytes.buffer]);
+      await reading;
       if (run !== currentRun) {
         return;
+      }
+      if (!answer.failure && answer.status !== 2) {
+        // Copied out while the page draws the rest.
+        wholeReport = ask('text');
+        wholeReport.catch(() => {});
       }
       render(answer);
     } catch (error) {
@@ -285,6 +314,14 @@
     // Done once the result is on screen: after the next frame.
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     page.lastRunMs = performance.now() - started;
+    // What is out of view follows: the rest of the list and the download.
+    if (file && !reading) {
+      await read().catch(() => {});
+    }
+    await takeWholeReport(run);
+    if (run !== currentRun) {
+      return;
+    }
     page.runs += 1;
     document.body.dataset.runs = String(page.runs);
     // Then the first lost dependency (else the first) is drawn on the grid.
@@ -309,7 +346,6 @@
     }
     shownAnswer = answer;
     dependencyCount = answer.count;
-    textReport = new Uint8Array(answer.text);
     renderVerdict(answer);
     renderGrid(answer);
     renderDependencies(answer);
@@ -317,8 +353,34 @@
     $('normal-forms').textContent = answer.normalFormsText;
     $('normal-forms-section').hidden = answer.normalFormsText === '';
     $('repair-section').hidden = false;
-    offerDownload($('report-download'), textReport, `${baseName()}.report.txt`);
     $('json-download').hidden = false;
+  }
+
+  // Puts the text report that `wholeReport` brings behind the listed lines
+  // and offers it for download.
+  async function takeWholeReport(run) {
+    if (wholeReport === null) {
+      return;
+    }
+    try {
+      const answer = await wholeReport;
+      if (run !== currentRun) {
+        return;
+      }
+      if (answer.failure) {
+        $('status').textContent = `No text report: ${answer.failure}`;
+        return;
+      }
+      const textReport = new Uint8Array(answer.text);
+      unlisted = decoder.decode(textReport.subarray(shownAnswer.listedEnd, answer.reportEnd));
+      $('report-rest').textContent = unlisted;
+      $('more-dependencies').hidden = unlisted === '';
+      offerDownload($('report-download'), textReport, `${baseName()}.report.txt`);
+    } catch (error) {
+      if (run === currentRun) {
+        $('status').textContent = `No text report: ${error.message}.`;
+      }
+    }
   }
 
   const plural = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
@@ -359,13 +421,12 @@
   }
 
   // The dependency lines, the first kListedLines as options; the rest wait,
-  // as one text, in a hidden element at the end of the list.
+  // as one text, in a hidden element at the end of the list, which
+  // takeWholeReport fills.
   function renderDependencies(answer) {
-    const lines = decoder.decode(textReport.subarray(0, answer.reportEnd));
     const rest = draw.element('span', {id: 'report-rest', hidden: true});
     $('report').append(rest);
-    unlisted = lines;
-    listMore();
+    listLines(answer.listedLines);
     $('report').classList.toggle('only-lost', $('only-lost').checked);
     $('trace-number').max = String(Math.max(answer.count, 1));
     $('dependencies-section').hidden = false;
@@ -373,25 +434,31 @@
 
   // Moves the next kListedLines lines from the hidden text into the list.
   function listMore() {
-    const rest = $('report-rest');
     let end = 0;
     let count = 0;
     while (count < kListedLines && end < unlisted.length) {
       end = unlisted.indexOf('\n', end) + 1;
       count += 1;
     }
-    const first = $('report').querySelectorAll('[role=option]').length + 1;
-    const lines = unlisted.slice(0, end).split('\n');
-    lines.pop();
+    const text = unlisted.slice(0, end);
     unlisted = unlisted.slice(end);
-    rest.textContent = unlisted;
-    draw.addDependencies(rest, lines, first, shownAnswer.preserved);
+    $('report-rest').textContent = unlisted;
+    $('more-dependencies').hidden = unlisted === '';
+    listLines(text);
+  }
+
+  // Adds an option per line of `text` (whole lines) to the list, before the
+  // hidden rest.
+  function listLines(text) {
+    const first = $('report').querySelectorAll('[role=option]').length + 1;
+    const lines = text.split('\n');
+    lines.pop();
+    draw.addDependencies($('report-rest'), lines, first, shownAnswer.preserved);
     if (first === 1 && lines.length > 0) {
       $('report').firstChild.tabIndex = 0;
     }
     const listed = first + lines.length - 1;
-    $('more-dependencies').hidden = unlisted === '';
-    $('report-size').textContent = unlisted === '' ? '' :
+    $('report-size').textContent = listed === dependencyCount ? '' :
         `The list shows the first ${listed} of ${dependencyCount} dependencies; the number ` +
         'field chooses any.';
   }
@@ -483,8 +550,8 @@
 
   // --- On demand: a dependency, the repair, the JSON report -------------------
 
-  // Line `number` (from 1) of the text report, decoded.
-  function reportLine(number) {
+  // Line `number` (from 1) of the text report `textReport`, decoded.
+  function reportLine(textReport, number) {
     let at = 0;
     for (let k = 1; k < number; ++k) {
       at = textReport.indexOf(10, at) + 1;
@@ -506,6 +573,7 @@
     }
     const choice = ++currentChoice;
     const run = currentRun;
+    const report = wholeReport;
     selectOption(number, focus);
     try {
       const answer = await ask('choose', {number});
@@ -516,7 +584,9 @@
         $('trace-title').textContent = `No trace: ${answer.failure}`;
         return;
       }
-      showChoice(number, answer);
+      // The worker answered for the whole report before this.
+      const textReport = new Uint8Array((await report).text);
+      showChoice(number, answer, textReport);
     } catch (error) {
       $('trace-title').textContent = `No trace: ${error.message}.`;
     }
@@ -524,7 +594,7 @@
     document.body.dataset.choices = String(Number(document.body.dataset.choices || 0) + 1);
   }
 
-  function showChoice(number, answer) {
+  function showChoice(number, answer, textReport) {
     draw.markGrid($('grid'), shownAnswer.grid.keys, {
       left: answer.left,
       right: answer.right,
@@ -536,7 +606,7 @@
     const none = answer.preserved ? ' (no step: its right side lies within its left side)' :
                                     ' (no step: no component adds a name to its left side)';
     $('trace-title').textContent =
-        `Dependency ${number}: ${reportLine(number)}${answer.steps.length === 0 ? none : ''}`;
+        `Dependency ${number}: ${reportLine(textReport, number)}${answer.steps.length === 0 ? none : ''}`;
     $('trace-box').hidden = answer.steps.length === 0;
     $('trace-section').hidden = false;
   }
@@ -616,7 +686,7 @@
   });
 
   $('repair').addEventListener('click', async () => {
-    if (textReport === null) {
+    if (shownAnswer === null) {
       $('repair-status').textContent = 'Decide an input first.';
       return;
     }

@@ -1,8 +1,11 @@
 // The page's worker. The emscripten module (createFdexplainCore) stands just
 // before this text in the same source, which the page starts from a Blob
-// URL. Messages in: {id, kind: 'explain', bytes, name}, {id, kind: 'choose',
-// number}, {id, kind: 'repair'} and {id, kind: 'json'}; each gets one message
-// back with the same id and kind. The worker only moves bytes in and out of
+// URL. Messages in: {id, kind: 'explain', bytes or file, name, listed}, {id, kind:
+// 'text'}, {id, kind: 'choose', number}, {id, kind: 'repair'} and {id, kind:
+// 'json'}; each gets one message back with the same id and kind. An explain
+// answer holds what the page shows at once, of the text report only its
+// first `listed` dependency lines; 'text' then hands over the whole report,
+// which the page needs only after the result is on screen. The worker only moves bytes in and out of
 // the core's session (web/fdexplain_wasm.cc) and picks fields out of its
 // digest for the page to show; every verdict, line and name comes from the
 // core.
@@ -24,7 +27,7 @@ const kDependencyLines = 10;
 const decoder = new TextDecoder('utf-8');
 const encoder = new TextEncoder();
 const ready = createFdexplainCore().then((module) => {
-  warmUp(module);
+  setTimeout(() => warmUp(module, 0), 0);
   return module;
 });
 let core = null;
@@ -32,36 +35,65 @@ let session = 0;
 
 // The engine starts as baseline code and the browser optimises a function
 // only once it has run a while; a long first run would stay on the slow
-// code. So the worker first explains, once, two inputs of the shapes the
-// engine has two paths for (at most 64 names, and more), large enough for
-// the browser to optimise what a large input runs: a few hundred
-// milliseconds while the page loads. Their results are dropped.
-const kWarmUpDependencies = 12000;
-function warmUp(module) {
-  for (const names of [40, 160]) {
-    let seed = 1;
-    const random = (n) => {
-      seed = (seed * 48271) % 2147483647;  // exact in doubles
-      return seed % n;
-    };
-    const list = (size) => Array.from({length: size}, () => `n${random(names)}`).join(',');
-    const lines = Array.from({length: 30}, () => list(8));
-    lines.push('');
-    for (let i = 0; i < kWarmUpDependencies; ++i) {
-      lines.push(`${list(1 + random(3))}->${list(1 + random(2))}`);
-    }
-    const bytes = encoder.encode(lines.join('\n') + '\n');
-    const at = module._malloc(bytes.length);
-    module.HEAPU8.set(bytes, at);
-    const name = module._malloc(1);
-    module.HEAPU8[name] = 0;
-    const handle = module._fdw_open(at, bytes.length, name);
-    if (handle !== 0) {
-      module._fdw_data(handle, kJsonReport);
-      module._fdw_close(handle);
-    }
+// code. So once the module is ready, the worker explains a few inputs of
+// the shapes the engine has two paths for (at most 64 names, and more), as
+// many as a large input runs through the same code, and drops their
+// results. Each is a task of its own, so that the page's requests wait for
+// one at most; the page's first example goes before them.
+const kWarmUpRuns = 8;
+const kWarmUpDependencies = 10000;
+function warmUp(module, run) {
+  if (run === kWarmUpRuns) {
+    touchHeap(module);
+    return;
+  }
+  warmUpOn(module, run % 2 === 0 ? 40 : 160, run + 1);
+  setTimeout(() => warmUp(module, run + 1), 0);
+}
+
+function warmUpOn(module, names, start) {
+  let seed = start;
+  const random = (n) => {
+    seed = (seed * 48271) % 2147483647;  // exact in doubles
+    return seed % n;
+  };
+  // Components are windows of 12 names, overlapping by half, as designs
+  // often are; most dependencies lie in one window (preserved), the rest
+  // anywhere.
+  const list = (size, first, span) =>
+      Array.from({length: size}, () => `n${first + random(span)}`).join(',');
+  const lines = [];
+  for (let first = 0; first + 12 <= names; first += 6) {
+    lines.push(list(12, first, 12));
+  }
+  lines.push('');
+  for (let i = 0; i < kWarmUpDependencies; ++i) {
+    const first = random(4) === 0 ? 0 : 6 * random(Math.floor(names / 6) - 1);
+    const span = first === 0 ? names : 12;
+    lines.push(`${list(1 + random(4), first, span)}->${list(1 + random(2), first, span)}`);
+  }
+  const bytes = encoder.encode(lines.join('\n') + '\n');
+  const at = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  const name = module._malloc(1);
+  module.HEAPU8[name] = 0;
+  const handle = module._fdw_open(at, bytes.length, name);
+  if (handle !== 0) {
+    module._fdw_close(handle);
+  }
+  module._free(at);
+  module._free(name);
+}
+
+// Memory the module has but never wrote costs a page fault a page on its
+// first write, which a first large input would pay inside its run: the
+// worker writes most of the initial heap once, then frees it for the core.
+const kTouchedHeapBytes = 48 * 1024 * 1024;
+function touchHeap(module) {
+  const at = module._malloc(kTouchedHeapBytes);
+  if (at !== 0) {
+    module.HEAPU8.fill(0, at, at + kTouchedHeapBytes);
     module._free(at);
-    module._free(name);
   }
 }
 
@@ -104,9 +136,12 @@ function explain(request) {
     core._fdw_close(session);
     session = 0;
   }
-  const input = toHeap(new Uint8Array(request.bytes));
+  // A file is read here, so that its bytes are copied once, into the heap.
+  const bytes = new Uint8Array(request.file ? new FileReaderSync().readAsArrayBuffer(request.file) :
+                                              request.bytes);
+  const input = toHeap(bytes);
   const name = toHeap(encoder.encode(request.name + '\0'));
-  session = core._fdw_open(input, request.bytes.byteLength, name);
+  session = core._fdw_open(input, bytes.length, name);
   core._free(input);
   core._free(name);
   if (session === 0) {
@@ -119,7 +154,6 @@ function explain(request) {
   if (status === 2) {
     return {status, errors};
   }
-  const text = resultBytes(kTextReport);
   const digest = JSON.parse(decoder.decode(resultBytes(kDigest)));
   const grid = digest.grid;
   return {
@@ -150,7 +184,33 @@ function explain(request) {
     warnings: digest.warnings,
     // The lines of fdexplain --normal-forms, for inputs the box shows.
     normalFormsText: decoder.decode(resultBytes(kNormalForms)),
-    text: text.buffer,
+    ...firstLines(request.listed),
+  };
+}
+
+// The first `count` dependency lines of the text report, decoded, and the
+// bytes they take (`listedEnd`). They end at a line end, so that the rest
+// decodes on its own to the same text.
+function firstLines(count) {
+  const at = core._fdw_data(session, kDependencyLines);
+  const size = core._fdw_size(session, kDependencyLines);
+  const heap = core.HEAPU8;
+  let end = 0;
+  for (let k = 0; k < count && end < size; ++k) {
+    const next = heap.indexOf(10, at + end);
+    end = next < 0 || next >= at + size ? size : next + 1 - at;
+  }
+  return {listedLines: decoder.decode(heap.subarray(at, at + end)), listedEnd: end};
+}
+
+// The whole text report (for the rest of the list and its download) and the
+// bytes its dependency lines take.
+function text() {
+  if (session === 0) {
+    return {failure: 'nothing explained yet'};
+  }
+  return {
+    text: resultBytes(kTextReport).buffer,
     reportEnd: core._fdw_size(session, kDependencyLines),
   };
 }
@@ -199,7 +259,7 @@ function json() {
   return {json: document.buffer};
 }
 
-const handlers = {explain, choose, repair, json};
+const handlers = {explain, text, choose, repair, json};
 
 self.onmessage = async (event) => {
   core = await ready;
