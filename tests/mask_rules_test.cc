@@ -1,4 +1,5 @@
-// The rules of the bit-set engines on their own: MaskRulesOf::within lists
+// The rules of the bit-set engines on their own: MaskRulesOf's closures by
+// counts and by sweeps agree, MaskRulesOf::within lists
 // exactly the rules whose left side lies within a set, and LaneClosure's 64
 // closures at once agree with MaskRulesOf::close, one word wide and wider,
 // and claim nothing when its sweeps are cut short.
@@ -92,10 +93,47 @@ void expect_lanes_agree_with_close(std::size_t tokens) {
   }
 }
 
+// Both ways of closing reach the closure, and with a target, a set that
+// holds it within the closure, or the closure itself when it lacks some.
+template <typename Set>
+void expect_counts_agree_with_sweeps(std::size_t tokens) {
+  std::mt19937_64 random(tokens + 2);
+  for (int round = 0; round < 4; ++round) {
+    MaskRulesOf<Set> rules = random_rules<Set>(random, tokens, tokens / 2 + round * tokens / 3);
+    std::size_t short_of_target = 0;
+    for (int n = 0; n < 40; ++n) {
+      const Set from = random_set<Set>(random, tokens, tokens / 3);
+      const Set closure = rules.close_by_sweeps(from);
+      EXPECT_EQ(rules.close_by_counts(from), closure) << round << ' ' << n;
+      EXPECT_EQ(rules.close(from), closure) << round << ' ' << n;
+      const Set target = random_set<Set>(random, tokens, tokens / 2);
+      for (const Set& reached : {rules.close_by_counts(from, target), rules.close(from, target)}) {
+        if (within(target, closure)) {
+          EXPECT_TRUE(within(target, reached) && within(from, reached) && within(reached, closure))
+              << round << ' ' << n;
+        } else {
+          EXPECT_EQ(reached, closure) << round << ' ' << n;
+        }
+      }
+      short_of_target += within(target, closure) ? 0 : 1;
+    }
+    // Both kinds of target occur.
+    EXPECT_GT(short_of_target, 0U) << round;
+    EXPECT_LT(short_of_target, 40U) << round;
+  }
+}
+
+TEST(MaskRules, ClosureByCountsAgreesWithSweepsAtEveryWidth) {
+  expect_counts_agree_with_sweeps<Mask>(40);
+  expect_counts_agree_with_sweeps<Bits<3>>(150);
+  expect_counts_agree_with_sweeps<Bits<5>>(300);
+}
+
 TEST(MaskRules, WithinListsTheRulesInsideASetAtEveryWidth) {
   expect_within_lists_every_rule<Mask>(64);
   expect_within_lists_every_rule<Bits<2>>(100);
   expect_within_lists_every_rule<Bits<8>>(300);
+  expect_within_lists_every_rule<Bits<5>>(300);
 }
 
 TEST(MaskRules, LaneClosuresAgreeWithOneClosureAtATime) {

@@ -7,14 +7,17 @@ namespace fdp {
 namespace {
 
 constexpr std::uint32_t kTableTokens = 10;
+// A table entry not yet computed: no contribution packs to it, since one of
+// at most kTableTokens tokens packs below 2^kTableTokens.
+constexpr std::uint16_t kUnknown = 0xFFFF;
+constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
 // All ones: never a z ∩ Ri that needs a visit (it would be the whole
-// component, which is skipped), nor the contribution of a component of at
-// most kTableTokens tokens.
+// component, which is skipped).
 template <typename Set>
 Set never() {
   return full_set<Set>();
@@ -31,7 +34,8 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
       seen_(masks.components.size(), never<Set>()),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
-      tables_(masks.components.size()) {
+      table_starts_(masks.components.size(), kNoTable) {
+  all_.reserve(masks.left.size());
   for (std::size_t i = 0; i < masks.left.size(); ++i) {
     all_.add(masks.left[i], masks.right[i]);
   }
@@ -161,15 +165,18 @@ Set MaskGrowthOf<Set>::contribution(std::size_t component, const Set& inside) {
   const Set& part = masks_.components[component];
   const std::uint32_t size = masks_.component_sizes[component];
   if (size <= kTableTokens) {
-    std::vector<Set>& table = tables_[component];
-    if (table.empty()) {
-      table.assign(std::size_t{1} << size, never<Set>());
+    std::uint32_t& start = table_starts_[component];
+    if (start == kNoTable) {
+      start = static_cast<std::uint32_t>(tables_.size());
+      tables_.resize(tables_.size() + (std::size_t{1} << size), kUnknown);
     }
-    Set& entry = table[packed(inside, part)];
-    if (entry == never<Set>()) {
-      entry = computed_contribution(component, inside);
+    const std::size_t at = start + packed(inside, part);
+    if (tables_[at] == kUnknown) {
+      const Set added = computed_contribution(component, inside);
+      tables_[at] = static_cast<std::uint16_t>(packed(added, part));
+      return added;
     }
-    return entry;
+    return unpacked<Set>(tables_[at], part);
   }
   const MemoKey key{inside, static_cast<std::uint32_t>(component)};
   if (const auto known = memo_.find(key); known != memo_.end()) {
@@ -216,7 +223,10 @@ bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
 
 template class MaskGrowthOf<Mask>;
 template class MaskGrowthOf<Bits<2>>;
+template class MaskGrowthOf<Bits<3>>;
 template class MaskGrowthOf<Bits<4>>;
+template class MaskGrowthOf<Bits<5>>;
+template class MaskGrowthOf<Bits<6>>;
 template class MaskGrowthOf<Bits<8>>;
 template class MaskGrowthOf<Bits<16>>;
 

@@ -25,15 +25,16 @@
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure.
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
-//   indexed by m for components of up to 10 tokens, else in a bounded map.
+//   indexed by m for components of up to 10 tokens (two bytes an entry),
+//   else in a bounded map.
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
 // rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
 // pass one word test per component, plus per visited component a memo
 // lookup; a (component, m) first seen costs a test of the dependences inside
 // the component and, only when one adds something, a closure under all
-// dependences. Memory: two MaskRules, the tables (at most 1024 words per
-// component, taken on first use) and the bounded map.
+// dependences. Memory: two MaskRules, the tables (at most 1024 entries of
+// two bytes per component, taken on first use) and the bounded map.
 
 #include <cstddef>
 #include <cstdint>
@@ -115,9 +116,13 @@ class MaskGrowthOf {
   std::vector<std::vector<std::uint32_t>> inside_rules_;
   std::vector<InsideRules> inside_state_;
 
-  // Tables of contributions by m's bits at the component's positions;
-  // kUnknown where not yet computed.
-  std::vector<std::vector<Set>> tables_;
+  // Tables of contributions by m's bits at the component's positions, each
+  // contribution packed the same way (a component of the tables has at most
+  // 10 tokens), all in one pool: component c's table starts at
+  // table_starts_[c], kNoTable until first used; kUnknown where not yet
+  // computed.
+  std::vector<std::uint16_t> tables_;
+  std::vector<std::uint32_t> table_starts_;
   struct MemoKey {
     Set inside{};
     std::uint32_t component = 0;

@@ -78,7 +78,10 @@ Mask LaneClosure<Set>::reached_goals(std::span<const Set> from, std::span<const 
 
 template class LaneClosure<Mask>;
 template class LaneClosure<Bits<2>>;
+template class LaneClosure<Bits<3>>;
 template class LaneClosure<Bits<4>>;
+template class LaneClosure<Bits<5>>;
+template class LaneClosure<Bits<6>>;
 template class LaneClosure<Bits<8>>;
 template class LaneClosure<Bits<16>>;
 

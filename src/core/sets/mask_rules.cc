@@ -7,7 +7,18 @@
 namespace fdp {
 
 template <typename Set>
-MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), by_key_(tokens) {}
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens)
+    : tokens_(tokens), by_key_(tokens), rules_with_(tokens) {}
+
+template <typename Set>
+void MaskRulesOf<Set>::reserve(std::size_t rules) {
+  left_.reserve(rules);
+  right_.reserve(rules);
+  left_starts_.reserve(rules + 1);
+  with_.reserve((rules + 63) / 64 * tokens_);
+  unmet_.reserve(rules);
+  stamps_.reserve(rules);
+}
 
 template <typename Set>
 void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
@@ -26,8 +37,11 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
   for_each_token(left, [&](Token t) {
     with[t] |= Mask{1} << (rule % 64);
     left_tokens_.push_back(t);
+    rules_with_[t].push_back(static_cast<std::uint32_t>(rule));
   });
   left_starts_.push_back(static_cast<std::uint32_t>(left_tokens_.size()));
+  unmet_.push_back(0);
+  stamps_.push_back(0);
   if (left_tokens_.size() == begin) {
     no_left_.push_back(static_cast<std::uint32_t>(rule));
     return;
@@ -82,6 +96,54 @@ void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules)
 
 template <typename Set>
 Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
+  const std::size_t sweep_words = token_count_of(on_left_ & ~from) * ((left_.size() + 63) / 64);
+  return left_tokens_.size() < 2 * sweep_words ? close_by_counts(from, enough)
+                                               : close_by_sweeps(from, enough);
+}
+
+template <typename Set>
+Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
+  Set reached = from;
+  if (fdp::within(enough, reached) || left_.empty()) {
+    return reached;
+  }
+  if (++epoch_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    epoch_ = 1;
+  }
+  queue_.clear();
+  for_each_token(from, [this](Token t) { queue_.push_back(t); });
+  // Whether firing `rule` reached all of `enough`.
+  const auto fire = [&](std::uint32_t rule) {
+    const Set fresh = right_[rule] & ~reached;
+    if (is_empty(fresh)) {
+      return false;
+    }
+    reached |= fresh;
+    for_each_token(fresh, [this](Token t) { queue_.push_back(t); });
+    return fdp::within(enough, reached);
+  };
+  for (const std::uint32_t rule : no_left_) {
+    if (fire(rule)) {
+      return reached;
+    }
+  }
+  for (std::size_t head = 0; head < queue_.size(); ++head) {
+    for (const std::uint32_t rule : rules_with_[queue_[head]]) {
+      if (stamps_[rule] != epoch_) {
+        stamps_[rule] = epoch_;
+        unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
+      }
+      if (--unmet_[rule] == 0 && fire(rule)) {
+        return reached;
+      }
+    }
+  }
+  return reached;
+}
+
+template <typename Set>
+Set MaskRulesOf<Set>::close_by_sweeps(const Set& from, const Set& enough) {
   Set reached = from;
   if (fdp::within(enough, reached) || left_.empty()) {
     return reached;
@@ -98,7 +160,10 @@ Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
 
 template class MaskRulesOf<Mask>;
 template class MaskRulesOf<Bits<2>>;
+template class MaskRulesOf<Bits<3>>;
 template class MaskRulesOf<Bits<4>>;
+template class MaskRulesOf<Bits<5>>;
+template class MaskRulesOf<Bits<6>>;
 template class MaskRulesOf<Bits<8>>;
 template class MaskRulesOf<Bits<16>>;
 

@@ -13,13 +13,23 @@
 // over the words in order and fires what it finds at once, so what a word
 // fires already counts for the next; sweeps repeat until one fires nothing.
 //
-// Cost of `close`: per sweep, (tokens on some left side but outside s) x
-// (rules / 64) word operations, plus the right sides of the rules that fire;
-// a sweep that finds the target reached stops at once. Few sweeps are needed
-// when rules are added roughly in the order they are used, since one sweep
-// fires whole chains that run in that order. `add` costs O(|L|) amortised.
-// Memory: two sets, the left side's tokens and two numbers a rule plus one word per token per 64
-// rules; a set operation costs a word operation per word of the Set.
+// Where few rules hold each token and the sets are wide, a sweep costs more
+// than looking at every rule once: then each rule keeps a count of its left
+// side's tokens not yet reached and each token lists the rules whose left
+// side holds it, so that each token reached is taken once and each rule
+// fires at most once. Both reach the same closure.
+//
+// Cost of `close`: by sweeps, per sweep, (tokens on some left side but
+// outside s) x (rules / 64) word operations, plus the right sides of the
+// rules that fire; a sweep that finds the target reached stops at once. Few
+// sweeps are needed when rules are added roughly in the order they are used,
+// since one sweep fires whole chains that run in that order. By counts, the
+// rules listed under the tokens it reaches plus a set operation per rule
+// that fires; `close` takes the counts when all the left sides' tokens
+// together are fewer than the word operations of two sweeps. `add` costs
+// O(|L|) amortised. Memory: two sets, the left side's tokens and four
+// numbers a rule plus one word per token per 64 rules; a set operation costs
+// a word operation per word of the Set.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +51,14 @@ class MaskRulesOf {
   void add(const Set& left, const Set& right);
 
   // The closure of `from`, or, once it holds all of `enough`, some subset of
-  // the closure that holds `from` and `enough`.
+  // the closure that holds `from` and `enough`: by sweeps or by counts,
+  // whichever costs less (above), or by the one named.
   Set close(const Set& from, const Set& enough = full_set<Set>());
+  Set close_by_sweeps(const Set& from, const Set& enough = full_set<Set>());
+  Set close_by_counts(const Set& from, const Set& enough = full_set<Set>());
+
+  // Room for `rules` rules in all, so that adding them moves nothing.
+  void reserve(std::size_t rules);
 
   [[nodiscard]] std::size_t size() const { return left_.size(); }
   [[nodiscard]] const Set& left(std::size_t rule) const { return left_[rule]; }
@@ -77,6 +93,14 @@ class MaskRulesOf {
   Set on_left_{};
   // Scratch for close: the rules fired so far, a bit per rule.
   std::vector<Mask> fired_;
+  // For close_by_counts: the rules whose left side holds each token, and
+  // for each rule its left side's tokens not yet reached, valid while its
+  // stamp is the closure's epoch; the tokens reached, to take in order.
+  std::vector<std::vector<std::uint32_t>> rules_with_;
+  std::vector<std::uint32_t> unmet_;
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t epoch_ = 0;
+  std::vector<Token> queue_;
 };
 
 using MaskRules = MaskRulesOf<Mask>;
