@@ -11,6 +11,10 @@ constexpr std::uint32_t kTableTokens = 10;
 // at most kTableTokens tokens packs below 2^kTableTokens.
 constexpr std::uint16_t kUnknown = 0xFFFF;
 constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
+// The start of a component's inside rules before they are listed, and when
+// there are more than kMostInsideRules.
+constexpr std::uint32_t kUnsearched = 0xFFFFFFFF;
+constexpr std::uint32_t kTooMany = 0xFFFFFFFE;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
@@ -32,10 +36,10 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
       seen_(masks.components.size(), never<Set>()),
-      inside_rules_(masks.components.size()),
-      inside_state_(masks.components.size(), InsideRules::kUnsearched),
+      inside_starts_(masks.components.size(), {kUnsearched, 0}),
       table_starts_(masks.components.size(), kNoTable) {
   all_.reserve(masks.left.size());
+  known_.reserve(masks.left.size());
   for (std::size_t i = 0; i < masks.left.size(); ++i) {
     all_.add(masks.left[i], masks.right[i]);
   }
@@ -204,18 +208,21 @@ Set MaskGrowthOf<Set>::computed_contribution(std::size_t component, const Set& i
 
 template <typename Set>
 bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
-  std::vector<std::uint32_t>& rules = inside_rules_[component];
-  if (inside_state_[component] == InsideRules::kUnsearched) {
-    all_.within(masks_.components[component], rules);
-    inside_state_[component] = InsideRules::kListed;
-    if (rules.size() > kMostInsideRules) {
-      inside_state_[component] = InsideRules::kTooMany;
-      std::vector<std::uint32_t>().swap(rules);
+  auto& [begin, end] = inside_starts_[component];
+  if (begin == kUnsearched) {
+    const std::size_t first = inside_rules_.size();
+    all_.within(masks_.components[component], inside_rules_);
+    begin = static_cast<std::uint32_t>(first);
+    end = static_cast<std::uint32_t>(inside_rules_.size());
+    if (end - begin > kMostInsideRules) {
+      begin = kTooMany;
+      inside_rules_.resize(first);
     }
   }
-  if (inside_state_[component] == InsideRules::kTooMany) {
+  if (begin == kTooMany) {
     return true;
   }
+  const auto rules = std::span(inside_rules_).subspan(begin, end - begin);
   return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {
     return within(all_.left(r), inside) && !within(all_.right(r), inside);
   });

@@ -41,6 +41,7 @@
 #include <functional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/sets/lane_closure.h"
@@ -111,10 +112,11 @@ class MaskGrowthOf {
   std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
-  // first use, unless there are so many that a closure is cheaper.
-  enum class InsideRules : std::uint8_t { kUnsearched, kListed, kTooMany };
-  std::vector<std::vector<std::uint32_t>> inside_rules_;
-  std::vector<InsideRules> inside_state_;
+  // first use, unless there are so many that a closure is cheaper: all in
+  // one pool, component c's from inside_starts_[c].first up to .second, or
+  // kUnsearched or kTooMany in .first.
+  std::vector<std::uint32_t> inside_rules_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> inside_starts_;
 
   // Tables of contributions by m's bits at the component's positions, each
   // contribution packed the same way (a component of the tables has at most

@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <type_traits>
 
 namespace fdp {
+namespace {
+
+// The words of a set ORed into one: bit b set when the set holds a token
+// t with t % 64 == b. A subset's fold lies within the set's.
+template <typename Set>
+Mask folded(const Set& set) {
+  if constexpr (std::is_same_v<Set, Mask>) {
+    return set;
+  } else {
+    Mask fold = 0;
+    for (const std::uint64_t word : set.words) {
+      fold |= word;
+    }
+    return fold;
+  }
+}
+
+}  // namespace
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens)
@@ -33,26 +52,24 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
   right_.push_back(right);
   on_left_ |= left;
   Mask* with = &with_[rule / 64 * tokens_];
-  const std::size_t begin = left_tokens_.size();
+  // Filed under the token of its left side with the fewest rules so far,
+  // so that no token's list grows long when many left sides share a token.
+  std::uint32_t sides = 0;
+  Token key = 0;
   for_each_token(left, [&](Token t) {
     with[t] |= Mask{1} << (rule % 64);
-    left_tokens_.push_back(t);
     rules_with_[t].push_back(static_cast<std::uint32_t>(rule));
+    key = sides == 0 || by_key_[t].size() < by_key_[key].size() ? t : key;
+    ++sides;
   });
-  left_starts_.push_back(static_cast<std::uint32_t>(left_tokens_.size()));
+  left_starts_.push_back(left_starts_.back() + sides);
   unmet_.push_back(0);
   stamps_.push_back(0);
-  if (left_tokens_.size() == begin) {
+  if (sides == 0) {
     no_left_.push_back(static_cast<std::uint32_t>(rule));
     return;
   }
-  // Filed under the token of its left side with the fewest rules so far,
-  // so that no token's list grows long when many left sides share a token.
-  Token key = left_tokens_[begin];
-  for (std::size_t k = begin + 1; k < left_tokens_.size(); ++k) {
-    key = by_key_[left_tokens_[k]].size() < by_key_[key].size() ? left_tokens_[k] : key;
-  }
-  by_key_[key].push_back(static_cast<std::uint32_t>(rule));
+  by_key_[key].push_back({static_cast<std::uint32_t>(rule), folded(left)});
 }
 
 template <typename Set>
@@ -82,12 +99,11 @@ template <typename Set>
 void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules) const {
   const std::size_t begin = rules.size();
   rules.insert(rules.end(), no_left_.begin(), no_left_.end());
+  const Mask fold = folded(set);
   for_each_token(set, [&](Token t) {
-    for (const std::uint32_t rule : by_key_[t]) {
-      const auto* const end = left_tokens_.data() + left_starts_[rule + 1];
-      if (std::all_of(left_tokens_.data() + left_starts_[rule], end,
-                      [&](Token u) { return holds(set, u); })) {
-        rules.push_back(rule);
+    for (const Keyed& keyed : by_key_[t]) {
+      if ((keyed.fold & ~fold) == 0 && fdp::within(left_[keyed.rule], set)) {
+        rules.push_back(keyed.rule);
       }
     }
   });
@@ -97,7 +113,7 @@ void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules)
 template <typename Set>
 Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
   const std::size_t sweep_words = token_count_of(on_left_ & ~from) * ((left_.size() + 63) / 64);
-  return left_tokens_.size() < 2 * sweep_words ? close_by_counts(from, enough)
+  return left_starts_.back() < 2 * sweep_words ? close_by_counts(from, enough)
                                                : close_by_sweeps(from, enough);
 }
 

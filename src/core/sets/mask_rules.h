@@ -27,9 +27,9 @@
 // rules listed under the tokens it reaches plus a set operation per rule
 // that fires; `close` takes the counts when all the left sides' tokens
 // together are fewer than the word operations of two sweeps. `add` costs
-// O(|L|) amortised. Memory: two sets, the left side's tokens and four
-// numbers a rule plus one word per token per 64 rules; a set operation costs
-// a word operation per word of the Set.
+// O(|L|) amortised. Memory: two sets, four numbers and a word a rule, a
+// number per token of each left side, plus one word per token per 64 rules;
+// a set operation costs a word operation per word of the Set.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +67,9 @@ class MaskRulesOf {
   // Appends to `rules` the rules whose left side lies within `set`, in the
   // order they were added. Costs one test per rule whose left side's
   // key token (one of its left side's, the one with the fewest rules when
-  // it was added) lies in `set`, a bit test per token of its left side,
-  // plus sorting what it appends.
+  // it was added) lies in `set`, a set operation for the few whose left
+  // side's words ORed together lie within those of `set`, plus sorting
+  // what it appends.
   void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
  private:
@@ -81,13 +82,16 @@ class MaskRulesOf {
   std::vector<Set> right_;
   // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its left.
   std::vector<Mask> with_;
-  // The tokens of each left side: rule r's are left_tokens_[left_starts_[r]]
-  // up to left_starts_[r + 1].
-  std::vector<Token> left_tokens_;
+  // The tokens of the left sides of the rules before each rule, and of all.
   std::vector<std::uint32_t> left_starts_{0};
-  // Each rule filed under one token of its left side, and the rules whose
-  // left side is empty: what `within` looks at.
-  std::vector<std::vector<std::uint32_t>> by_key_;
+  // Each rule filed under one token of its left side, with its left side's
+  // words ORed into one, which rules out most rules without looking at
+  // them; and the rules whose left side is empty: what `within` looks at.
+  struct Keyed {
+    std::uint32_t rule = 0;
+    Mask fold = 0;
+  };
+  std::vector<std::vector<Keyed>> by_key_;
   std::vector<std::uint32_t> no_left_;
   // The tokens that some left side holds: only they can block a rule.
   Set on_left_{};
