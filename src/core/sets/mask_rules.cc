@@ -34,9 +34,6 @@ void MaskRulesOf<Set>::reserve(std::size_t rules) {
   left_.reserve(rules);
   right_.reserve(rules);
   left_starts_.reserve(rules + 1);
-  with_.reserve((rules + 63) / 64 * tokens_);
-  unmet_.reserve(rules);
-  stamps_.reserve(rules);
 }
 
 template <typename Set>
@@ -45,31 +42,45 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
     return;
   }
   const std::size_t rule = left_.size();
-  if (rule % 64 == 0) {
-    with_.resize(with_.size() + tokens_, 0);
-  }
   left_.push_back(left);
   right_.push_back(right);
   on_left_ |= left;
-  Mask* with = &with_[rule / 64 * tokens_];
   // Filed under the token of its left side with the fewest rules so far,
   // so that no token's list grows long when many left sides share a token.
   std::uint32_t sides = 0;
   Token key = 0;
   for_each_token(left, [&](Token t) {
-    with[t] |= Mask{1} << (rule % 64);
-    rules_with_[t].push_back(static_cast<std::uint32_t>(rule));
     key = sides == 0 || by_key_[t].size() < by_key_[key].size() ? t : key;
     ++sides;
   });
   left_starts_.push_back(left_starts_.back() + sides);
-  unmet_.push_back(0);
-  stamps_.push_back(0);
   if (sides == 0) {
     no_left_.push_back(static_cast<std::uint32_t>(rule));
     return;
   }
   by_key_[key].push_back({static_cast<std::uint32_t>(rule), folded(left)});
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::index_for_sweeps() {
+  for (; swept_ < left_.size(); ++swept_) {
+    if (swept_ % 64 == 0) {
+      with_.resize(with_.size() + tokens_, 0);
+    }
+    Mask* with = &with_[swept_ / 64 * tokens_];
+    for_each_token(left_[swept_], [&](Token t) { with[t] |= Mask{1} << (swept_ % 64); });
+  }
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::index_for_counts() {
+  for (; counted_ < left_.size(); ++counted_) {
+    for_each_token(left_[counted_], [&](Token t) {
+      rules_with_[t].push_back(static_cast<std::uint32_t>(counted_));
+    });
+  }
+  unmet_.resize(left_.size(), 0);
+  stamps_.resize(left_.size(), 0);
 }
 
 template <typename Set>
@@ -123,6 +134,7 @@ Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
   if (fdp::within(enough, reached) || left_.empty()) {
     return reached;
   }
+  index_for_counts();
   if (++epoch_ == 0) {
     std::fill(stamps_.begin(), stamps_.end(), 0);
     epoch_ = 1;
@@ -164,6 +176,7 @@ Set MaskRulesOf<Set>::close_by_sweeps(const Set& from, const Set& enough) {
   if (fdp::within(enough, reached) || left_.empty()) {
     return reached;
   }
+  index_for_sweeps();
   // Bits past the last rule count as fired, so they never fire.
   fired_.assign((left_.size() + 63) / 64, 0);
   if (const std::size_t used = left_.size() % 64; used != 0) {

@@ -27,9 +27,11 @@
 // rules listed under the tokens it reaches plus a set operation per rule
 // that fires; `close` takes the counts when all the left sides' tokens
 // together are fewer than the word operations of two sweeps. `add` costs
-// O(|L|) amortised. Memory: two sets, four numbers and a word a rule, a
-// number per token of each left side, plus one word per token per 64 rules;
-// a set operation costs a word operation per word of the Set.
+// O(|L|) amortised, and each index costs as much again for a rule when it
+// is first used after the rule was added. Memory: two sets, two numbers and
+// a word a rule; for the counts two numbers a rule and one per token of
+// each left side; for the sweeps one word per token per 64 rules. A set
+// operation costs a word operation per word of the Set.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,12 +78,18 @@ class MaskRulesOf {
   // One sweep over the words of rules, growing `reached`; returns whether
   // anything fired. Stops early once `target` lies within `reached`.
   bool sweep(Set& reached, const Set& target);
+  // Each way of closing has its index, built on its first use and kept up
+  // to date from then on: the rules added since are taken into it.
+  void index_for_sweeps();
+  void index_for_counts();
 
   std::size_t tokens_;
   std::vector<Set> left_;
   std::vector<Set> right_;
-  // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its left.
+  // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its
+  // left, for the rules before swept_.
   std::vector<Mask> with_;
+  std::size_t swept_ = 0;
   // The tokens of the left sides of the rules before each rule, and of all.
   std::vector<std::uint32_t> left_starts_{0};
   // Each rule filed under one token of its left side, with its left side's
@@ -100,7 +108,9 @@ class MaskRulesOf {
   // For close_by_counts: the rules whose left side holds each token, and
   // for each rule its left side's tokens not yet reached, valid while its
   // stamp is the closure's epoch; the tokens reached, to take in order.
+  // For the rules before counted_.
   std::vector<std::vector<std::uint32_t>> rules_with_;
+  std::size_t counted_ = 0;
   std::vector<std::uint32_t> unmet_;
   std::vector<std::uint32_t> stamps_;
   std::uint32_t epoch_ = 0;
