@@ -20,7 +20,8 @@
 //   has nothing left to do. Exact only while every known rule lies in G
 //   (tests/deciders_test.cc shows a wrong verdict from one that does not).
 // - A component is visited only when z ∩ Ri changed since its last visit in
-//   this run and Ri still has tokens outside z.
+//   this run and Ri still has tokens outside z, and, when the closure of the
+//   empty set is empty, z ∩ Ri is not empty.
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure.
@@ -96,6 +97,8 @@ class MaskGrowthOf {
   Set computed_contribution(std::size_t component, const Set& inside);
   bool fires_inside(std::size_t component, const Set& inside);
   void prepare_holders();
+  // Whether the closure of the empty set is empty, found on first use.
+  bool empty_closes_empty();
 
   const MaskSetsOf<Set>& masks_;
   MaskRulesOf<Set> all_;
@@ -105,7 +108,8 @@ class MaskGrowthOf {
   // closure of the empty set is empty, and a bit per component to visit in
   // this pass and in the next.
   std::vector<std::vector<std::uint32_t>> holders_;
-  bool empty_closes_empty_ = true;
+  enum class EmptyClosure : std::uint8_t { kUnknown, kEmpty, kNotEmpty };
+  EmptyClosure empty_state_ = EmptyClosure::kUnknown;
   std::vector<Mask> now_;
   std::vector<Mask> later_;
   // z ∩ Ri at Ri's last visit in this run; all ones before.
