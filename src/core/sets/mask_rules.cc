@@ -26,8 +26,7 @@ Mask folded(const Set& set) {
 }  // namespace
 
 template <typename Set>
-MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens)
-    : tokens_(tokens), by_key_(tokens), rules_with_(tokens) {}
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), rules_with_(tokens) {}
 
 template <typename Set>
 void MaskRulesOf<Set>::reserve(std::size_t rules) {
@@ -45,20 +44,41 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
   left_.push_back(left);
   right_.push_back(right);
   on_left_ |= left;
-  // Filed under the token of its left side with the fewest rules so far,
-  // so that no token's list grows long when many left sides share a token.
-  std::uint32_t sides = 0;
-  Token key = 0;
-  for_each_token(left, [&](Token t) {
-    key = sides == 0 || by_key_[t].size() < by_key_[key].size() ? t : key;
-    ++sides;
-  });
-  left_starts_.push_back(left_starts_.back() + sides);
+  const std::size_t sides = token_count_of(left);
+  left_starts_.push_back(left_starts_.back() + static_cast<std::uint32_t>(sides));
   if (sides == 0) {
     no_left_.push_back(static_cast<std::uint32_t>(rule));
+  }
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::index_for_within() const {
+  if (keyed_rules_ == left_.size() && !key_starts_.empty()) {
     return;
   }
-  by_key_[key].push_back({static_cast<std::uint32_t>(rule), folded(left)});
+  // Each rule under the token of its left side with the fewest rules before
+  // it, so that no token's list grows long when many left sides share one.
+  std::vector<Token> keys(left_.size());
+  key_starts_.assign(tokens_ + 1, 0);
+  for (std::size_t r = 0; r < left_.size(); ++r) {
+    bool first = true;
+    for_each_token(left_[r], [&](Token t) {
+      keys[r] = first || key_starts_[t + 1] < key_starts_[keys[r] + 1] ? t : keys[r];
+      first = false;
+    });
+    key_starts_[keys[r] + 1] += first ? 0 : 1;
+  }
+  for (std::size_t t = 0; t < tokens_; ++t) {
+    key_starts_[t + 1] += key_starts_[t];
+  }
+  keyed_.resize(key_starts_[tokens_]);
+  std::vector<std::uint32_t> filled(key_starts_.begin(), key_starts_.end() - 1);
+  for (std::size_t r = 0; r < left_.size(); ++r) {
+    if (!is_empty(left_[r])) {
+      keyed_[filled[keys[r]]++] = {static_cast<std::uint32_t>(r), folded(left_[r])};
+    }
+  }
+  keyed_rules_ = left_.size();
 }
 
 template <typename Set>
@@ -110,9 +130,11 @@ template <typename Set>
 void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules) const {
   const std::size_t begin = rules.size();
   rules.insert(rules.end(), no_left_.begin(), no_left_.end());
+  index_for_within();
   const Mask fold = folded(set);
   for_each_token(set, [&](Token t) {
-    for (const Keyed& keyed : by_key_[t]) {
+    for (std::uint32_t k = key_starts_[t]; k < key_starts_[t + 1]; ++k) {
+      const Keyed& keyed = keyed_[k];
       if ((keyed.fold & ~fold) == 0 && fdp::within(left_[keyed.rule], set)) {
         rules.push_back(keyed.rule);
       }

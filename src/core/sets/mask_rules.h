@@ -68,10 +68,10 @@ class MaskRulesOf {
 
   // Appends to `rules` the rules whose left side lies within `set`, in the
   // order they were added. Costs one test per rule whose left side's
-  // key token (one of its left side's, the one with the fewest rules when
-  // it was added) lies in `set`, a set operation for the few whose left
-  // side's words ORed together lie within those of `set`, plus sorting
-  // what it appends.
+  // key token (one of its left side's, the one with the fewest rules before
+  // it) lies in `set`, a set operation for the few whose left side's words
+  // ORed together lie within those of `set`, plus sorting what it appends;
+  // plus O(rules) on the first call after rules were added.
   void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
  private:
@@ -92,14 +92,20 @@ class MaskRulesOf {
   std::size_t swept_ = 0;
   // The tokens of the left sides of the rules before each rule, and of all.
   std::vector<std::uint32_t> left_starts_{0};
-  // Each rule filed under one token of its left side, with its left side's
-  // words ORed into one, which rules out most rules without looking at
-  // them; and the rules whose left side is empty: what `within` looks at.
+  // What `within` looks at: each rule with a left side filed under one
+  // token of it, with its left side's words ORed into one, which rules out
+  // most rules without looking at them: token t's are keyed_[key_starts_[t]]
+  // up to key_starts_[t + 1], for the first keyed_rules_ rules, built on
+  // first use and again when rules were added since. And the rules whose
+  // left side is empty.
   struct Keyed {
     std::uint32_t rule = 0;
     Mask fold = 0;
   };
-  std::vector<std::vector<Keyed>> by_key_;
+  void index_for_within() const;
+  mutable std::vector<Keyed> keyed_;
+  mutable std::vector<std::uint32_t> key_starts_;
+  mutable std::size_t keyed_rules_ = 0;
   std::vector<std::uint32_t> no_left_;
   // The tokens that some left side holds: only they can block a rule.
   Set on_left_{};
