@@ -74,7 +74,7 @@ Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_co
   // Only the components that hold a token of z can add anything (the
   // closure of the empty set is empty, or every component is taken), and
   // after their step only those that then gained a token from another.
-  if (empty_closes_empty()) {
+  if (all_.empty_closes_empty()) {
     for_each_token(x, [&](Token t) {
       for (const std::uint32_t c : holders_[t]) {
         now_[c / 64] |= Mask{1} << (c % 64);
@@ -142,19 +142,11 @@ void MaskGrowthOf<Set>::prepare_holders() {
 }
 
 template <typename Set>
-bool MaskGrowthOf<Set>::empty_closes_empty() {
-  if (empty_state_ == EmptyClosure::kUnknown) {
-    empty_state_ = is_empty(all_.close(Set{})) ? EmptyClosure::kEmpty : EmptyClosure::kNotEmpty;
-  }
-  return empty_state_ == EmptyClosure::kEmpty;
-}
-
-template <typename Set>
 bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   bool grew = false;
   // A component that holds no token of z adds closure(∅) ∩ Ri: nothing
   // when the closure of the empty set is empty.
-  const bool skip_empty = empty_closes_empty();
+  const bool skip_empty = all_.empty_closes_empty();
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     const Set& part = masks_.components[c];
     const Set inside = z & part;

@@ -97,19 +97,14 @@ class MaskGrowthOf {
   Set computed_contribution(std::size_t component, const Set& inside);
   bool fires_inside(std::size_t component, const Set& inside);
   void prepare_holders();
-  // Whether the closure of the empty set is empty, found on first use.
-  bool empty_closes_empty();
 
   const MaskSetsOf<Set>& masks_;
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // grow_traced's queues: the components of each token, whether the
-  // closure of the empty set is empty, and a bit per component to visit in
-  // this pass and in the next.
+  // grow_traced's queues: the components of each token and a bit per
+  // component to visit in this pass and in the next.
   std::vector<std::vector<std::uint32_t>> holders_;
-  enum class EmptyClosure : std::uint8_t { kUnknown, kEmpty, kNotEmpty };
-  EmptyClosure empty_state_ = EmptyClosure::kUnknown;
   std::vector<Mask> now_;
   std::vector<Mask> later_;
   // z ∩ Ri at Ri's last visit in this run; all ones before.

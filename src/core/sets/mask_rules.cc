@@ -94,6 +94,16 @@ void MaskRulesOf<Set>::index_for_sweeps() {
 
 template <typename Set>
 void MaskRulesOf<Set>::index_for_counts() {
+  if (counted_ == 0) {
+    // Each token's list at its size at once.
+    std::vector<std::uint32_t> sizes(tokens_, 0);
+    for (const Set& left : left_) {
+      for_each_token(left, [&](Token t) { ++sizes[t]; });
+    }
+    for (std::size_t t = 0; t < tokens_; ++t) {
+      rules_with_[t].reserve(sizes[t]);
+    }
+  }
   for (; counted_ < left_.size(); ++counted_) {
     for_each_token(left_[counted_], [&](Token t) {
       rules_with_[t].push_back(static_cast<std::uint32_t>(counted_));

@@ -63,6 +63,9 @@ class MaskRulesOf {
   void reserve(std::size_t rules);
 
   [[nodiscard]] std::size_t size() const { return left_.size(); }
+  // Whether the closure of the empty set is empty: no rule has an empty
+  // left side (each kept rule adds something).
+  [[nodiscard]] bool empty_closes_empty() const { return no_left_.empty(); }
   [[nodiscard]] const Set& left(std::size_t rule) const { return left_[rule]; }
   [[nodiscard]] const Set& right(std::size_t rule) const { return right_[rule]; }
 
