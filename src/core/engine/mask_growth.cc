@@ -32,17 +32,13 @@ Set never() {
 template <typename Set>
 MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
     : masks_(masks),
-      all_(masks.tokens),
+      all_(masks.tokens, masks.left, masks.right),
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
       seen_(masks.components.size(), never<Set>()),
       inside_starts_(masks.components.size(), {kUnsearched, 0}),
       table_starts_(masks.components.size(), kNoTable) {
-  all_.reserve(masks.left.size());
   known_.reserve(masks.left.size());
-  for (std::size_t i = 0; i < masks.left.size(); ++i) {
-    all_.add(masks.left[i], masks.right[i]);
-  }
 }
 
 template <typename Set>

@@ -29,9 +29,28 @@ template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), rules_with_(tokens) {}
 
 template <typename Set>
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens, std::span<const Set> left,
+                              std::span<const Set> right)
+    : tokens_(tokens), left_(left), right_(right), rules_with_(tokens) {
+  left_starts_.reserve(left.size() + 1);
+  for (std::size_t r = 0; r < left.size(); ++r) {
+    on_left_ |= left[r];
+    const std::size_t sides = token_count_of(left[r]);
+    left_starts_.push_back(left_starts_.back() + static_cast<std::uint32_t>(sides));
+    // A rule that adds nothing, such as ∅ -> ∅, is indexed like any other,
+    // where it never fires to any effect; only this list must do without it.
+    if (sides == 0 && !fdp::within(right[r], left[r])) {
+      no_left_.push_back(static_cast<std::uint32_t>(r));
+    }
+  }
+}
+
+template <typename Set>
 void MaskRulesOf<Set>::reserve(std::size_t rules) {
-  left_.reserve(rules);
-  right_.reserve(rules);
+  own_left_.reserve(rules);
+  own_right_.reserve(rules);
+  left_ = own_left_;
+  right_ = own_right_;
   left_starts_.reserve(rules + 1);
 }
 
@@ -41,8 +60,10 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
     return;
   }
   const std::size_t rule = left_.size();
-  left_.push_back(left);
-  right_.push_back(right);
+  own_left_.push_back(left);
+  own_right_.push_back(right);
+  left_ = own_left_;
+  right_ = own_right_;
   on_left_ |= left;
   const std::size_t sides = token_count_of(left);
   left_starts_.push_back(left_starts_.back() + static_cast<std::uint32_t>(sides));

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/sets/mask_bits.h"
@@ -47,9 +48,20 @@ class MaskRulesOf {
  public:
   // An empty set of rules over tokens 0 .. tokens - 1 (as many as a Set holds).
   explicit MaskRulesOf(std::size_t tokens);
+  // The rules left[r] -> right[r], read where they are (not copied): they
+  // must outlive this object and stay as they are, and no rule may be added.
+  // Rule r is rule r of the spans, also where R lies within L.
+  MaskRulesOf(std::size_t tokens, std::span<const Set> left, std::span<const Set> right);
+  // Moves keep the views valid (a vector's buffer moves with it); a copy
+  // would view the original's.
+  MaskRulesOf(const MaskRulesOf&) = delete;
+  MaskRulesOf& operator=(const MaskRulesOf&) = delete;
+  MaskRulesOf(MaskRulesOf&&) noexcept = default;
+  MaskRulesOf& operator=(MaskRulesOf&&) noexcept = default;
+  ~MaskRulesOf() = default;
 
   // Adds L -> R; a rule whose R lies within L is left out, as it never adds
-  // anything.
+  // anything. Not on rules read where they are.
   void add(const Set& left, const Set& right);
 
   // The closure of `from`, or, once it holds all of `enough`, some subset of
@@ -74,7 +86,8 @@ class MaskRulesOf {
   // key token (one of its left side's, the one with the fewest rules before
   // it) lies in `set`, a set operation for the few whose left side's words
   // ORed together lie within those of `set`, plus sorting what it appends;
-  // plus O(rules) on the first call after rules were added.
+  // plus O(rules) on the first call after rules were added. (A rule
+  // ∅ -> ∅ read where it is is never listed.)
   void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
  private:
@@ -87,8 +100,12 @@ class MaskRulesOf {
   void index_for_counts();
 
   std::size_t tokens_;
-  std::vector<Set> left_;
-  std::vector<Set> right_;
+  // The rules' sides: left_ and right_ view own_left_ and own_right_, or
+  // the sides read where they are.
+  std::vector<Set> own_left_;
+  std::vector<Set> own_right_;
+  std::span<const Set> left_;
+  std::span<const Set> right_;
   // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its
   // left, for the rules before swept_.
   std::vector<Mask> with_;
@@ -100,7 +117,7 @@ class MaskRulesOf {
   // most rules without looking at them: token t's are keyed_[key_starts_[t]]
   // up to key_starts_[t + 1], for the first keyed_rules_ rules, built on
   // first use and again when rules were added since. And the rules whose
-  // left side is empty.
+  // left side is empty and right side is not.
   struct Keyed {
     std::uint32_t rule = 0;
     Mask fold = 0;
