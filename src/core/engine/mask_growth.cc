@@ -20,6 +20,10 @@ constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
+// The size of z ∩ Ri before Ri's first visit in a run: more than any
+// component holds.
+constexpr std::uint32_t kNeverSeen = 0xFFFFFFFF;
+
 // All ones: never a z ∩ Ri that needs a visit (it would be the whole
 // component, which is skipped).
 template <typename Set>
@@ -35,7 +39,7 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
       all_(masks.tokens, masks.left, masks.right),
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
-      seen_(masks.components.size(), never<Set>()),
+      seen_sizes_(masks.components.size(), kNeverSeen),
       inside_starts_(masks.components.size(), {kUnsearched, 0}),
       table_starts_(masks.components.size(), kNoTable) {
   known_.reserve(masks.left.size());
@@ -47,7 +51,7 @@ Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) 
   if (stop_when_covered && within(y, z)) {
     return z;
   }
-  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  std::fill(seen_sizes_.begin(), seen_sizes_.end(), kNeverSeen);
   while (pass(z, y, stop_when_covered)) {
     if (stop_when_covered && within(y, z)) {
       break;
@@ -128,6 +132,7 @@ void MaskGrowthOf<Set>::prepare_holders() {
   if (!holders_.empty() || masks_.tokens == 0) {
     return;
   }
+  seen_.assign(masks_.components.size(), never<Set>());
   holders_.resize(masks_.tokens);
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     for_each_token(masks_.components[c],
@@ -146,10 +151,12 @@ bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     const Set& part = masks_.components[c];
     const Set inside = z & part;
-    if (inside == seen_[c] || inside == part || (skip_empty && is_empty(inside))) {
+    // z only grows in a run, so z ∩ Ri changed exactly when its size did.
+    const auto size = static_cast<std::uint32_t>(token_count_of(inside));
+    if (size == seen_sizes_[c] || size == masks_.component_sizes[c] || (skip_empty && size == 0)) {
       continue;
     }
-    seen_[c] = inside;
+    seen_sizes_[c] = size;
     const Set added = contribution(c, inside) & ~z;
     if (!is_empty(added)) {
       z |= added;

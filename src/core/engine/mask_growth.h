@@ -107,8 +107,10 @@ class MaskGrowthOf {
   std::vector<std::vector<std::uint32_t>> holders_;
   std::vector<Mask> now_;
   std::vector<Mask> later_;
-  // z ∩ Ri at Ri's last visit in this run; all ones before.
+  // grow_traced's z ∩ Ri at Ri's last visit in this run; all ones before.
   std::vector<Set> seen_;
+  // grow's size of z ∩ Ri at Ri's last visit in this run; kNeverSeen before.
+  std::vector<std::uint32_t> seen_sizes_;
 
   // The dependences with their left side within each component, listed on
   // first use, unless there are so many that a closure is cheaper: all in
