@@ -209,8 +209,10 @@ Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
       return reached;
     }
   }
-  for (std::size_t head = 0; head < queue_.size(); ++head) {
-    for (const std::uint32_t rule : rules_with_[queue_[head]]) {
+  // The queue grows as rules fire, so it is read by place.
+  for (std::size_t head = 0; head < queue_.size();) {
+    const Token t = queue_[head++];
+    for (const std::uint32_t rule : rules_with_[t]) {
       if (stamps_[rule] != epoch_) {
         stamps_[rule] = epoch_;
         unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
