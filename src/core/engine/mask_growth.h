@@ -31,11 +31,14 @@
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
 // rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
-// pass one word test per component, plus per visited component a memo
-// lookup; a (component, m) first seen costs a test of the dependences inside
-// the component and, only when one adds something, a closure under all
-// dependences. Memory: two MaskRules, the tables (at most 1024 entries of
-// two bytes per component, taken on first use) and the bounded map.
+// pass a set operation and a count per component, plus per visited
+// component a memo lookup; a (component, m) first seen costs a test of the
+// dependences inside the component and, only when one adds something, a
+// closure under all dependences. Memory: the known rules and the indexes of
+// the rules of all dependences (MaskRules, which reads those rules from
+// `masks` rather than copying them), a number per component, the tables (at
+// most 1024 entries of two bytes per component, taken on first use) and the
+// bounded map; `grow_traced` adds a set per component.
 
 #include <cstddef>
 #include <cstdint>
