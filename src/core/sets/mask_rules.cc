@@ -26,12 +26,12 @@ Mask folded(const Set& set) {
 }  // namespace
 
 template <typename Set>
-MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), rules_with_(tokens) {}
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens, std::span<const Set> left,
                               std::span<const Set> right)
-    : tokens_(tokens), left_(left), right_(right), rules_with_(tokens) {
+    : tokens_(tokens), left_(left), right_(right) {
   left_starts_.reserve(left.size() + 1);
   for (std::size_t r = 0; r < left.size(); ++r) {
     on_left_ |= left[r];
@@ -116,18 +116,29 @@ void MaskRulesOf<Set>::index_for_sweeps() {
 template <typename Set>
 void MaskRulesOf<Set>::index_for_counts() {
   if (counted_ == 0) {
-    // Each token's list at its size at once.
-    std::vector<std::uint32_t> sizes(tokens_, 0);
+    // The rules there are now, in one array; those added later go to a
+    // list per token.
+    first_with_starts_.assign(tokens_ + 1, 0);
     for (const Set& left : left_) {
-      for_each_token(left, [&](Token t) { ++sizes[t]; });
+      for_each_token(left, [&](Token t) { ++first_with_starts_[t + 1]; });
     }
     for (std::size_t t = 0; t < tokens_; ++t) {
-      rules_with_[t].reserve(sizes[t]);
+      first_with_starts_[t + 1] += first_with_starts_[t];
     }
+    first_with_.resize(first_with_starts_[tokens_]);
+    std::vector<std::uint32_t> filled(first_with_starts_.begin(), first_with_starts_.end() - 1);
+    for (std::size_t r = 0; r < left_.size(); ++r) {
+      for_each_token(left_[r],
+                     [&](Token t) { first_with_[filled[t]++] = static_cast<std::uint32_t>(r); });
+    }
+    counted_ = left_.size();
+  }
+  if (counted_ < left_.size() && later_with_.empty()) {
+    later_with_.resize(tokens_);
   }
   for (; counted_ < left_.size(); ++counted_) {
     for_each_token(left_[counted_], [&](Token t) {
-      rules_with_[t].push_back(static_cast<std::uint32_t>(counted_));
+      later_with_[t].push_back(static_cast<std::uint32_t>(counted_));
     });
   }
   unmet_.resize(left_.size(), 0);
@@ -209,17 +220,26 @@ Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
       return reached;
     }
   }
+  // Whether one more token of `rule`'s left side reached fires it and so
+  // reaches all of `enough`.
+  const auto take = [&](std::uint32_t rule) {
+    if (stamps_[rule] != epoch_) {
+      stamps_[rule] = epoch_;
+      unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
+    }
+    return --unmet_[rule] == 0 && fire(rule);
+  };
   // The queue grows as rules fire, so it is read by place.
   for (std::size_t head = 0; head < queue_.size();) {
     const Token t = queue_[head++];
-    for (const std::uint32_t rule : rules_with_[t]) {
-      if (stamps_[rule] != epoch_) {
-        stamps_[rule] = epoch_;
-        unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
-      }
-      if (--unmet_[rule] == 0 && fire(rule)) {
-        return reached;
-      }
+    const auto first =
+        std::span(first_with_)
+            .subspan(first_with_starts_[t], first_with_starts_[t + 1] - first_with_starts_[t]);
+    if (std::any_of(first.begin(), first.end(), take)) {
+      return reached;
+    }
+    if (!later_with_.empty() && std::any_of(later_with_[t].begin(), later_with_[t].end(), take)) {
+      return reached;
     }
   }
   return reached;

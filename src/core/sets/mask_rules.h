@@ -134,8 +134,12 @@ class MaskRulesOf {
   // For close_by_counts: the rules whose left side holds each token, and
   // for each rule its left side's tokens not yet reached, valid while its
   // stamp is the closure's epoch; the tokens reached, to take in order.
-  // For the rules before counted_.
-  std::vector<std::vector<std::uint32_t>> rules_with_;
+  // For the rules before counted_: those there were at the first closure
+  // by counts, token t's first_with_[first_with_starts_[t]] up to
+  // first_with_starts_[t + 1], then those added since, later_with_[t].
+  std::vector<std::uint32_t> first_with_;
+  std::vector<std::uint32_t> first_with_starts_;
+  std::vector<std::vector<std::uint32_t>> later_with_;
   std::size_t counted_ = 0;
   std::vector<std::uint32_t> unmet_;
   std::vector<std::uint32_t> stamps_;
