@@ -131,7 +131,8 @@ std::vector<std::string> wide_inputs() {
 std::vector<std::string> boundary_inputs() {
   std::vector<std::string> inputs;
   const std::vector<std::string> small = random_inputs(60);
-  for (const std::size_t tokens : {64, 65, 128, 129, 256, 257, 512, 513, 1024, 1025}) {
+  for (const std::size_t tokens :
+       {64, 65, 128, 129, 192, 193, 256, 257, 320, 321, 384, 385, 512, 513, 1024, 1025}) {
     for (const std::string& text : small) {
       inputs.push_back(padded_to(text, tokens));
     }
@@ -224,8 +225,9 @@ WidthsRun expect_every_width_is_literal(const Dependence& store) {
   WidthsRun run;
   for (const auto lost :
        {expect_growth_is_literal<Mask>(store), expect_growth_is_literal<Bits<2>>(store),
-        expect_growth_is_literal<Bits<4>>(store), expect_growth_is_literal<Bits<8>>(store),
-        expect_growth_is_literal<Bits<16>>(store)}) {
+        expect_growth_is_literal<Bits<3>>(store), expect_growth_is_literal<Bits<4>>(store),
+        expect_growth_is_literal<Bits<5>>(store), expect_growth_is_literal<Bits<6>>(store),
+        expect_growth_is_literal<Bits<8>>(store), expect_growth_is_literal<Bits<16>>(store)}) {
     if (lost) {
       ++run.widths;
       run.lost += *lost;
@@ -235,7 +237,7 @@ WidthsRun expect_every_width_is_literal(const Dependence& store) {
 }
 
 // Every width, on the inputs of every shape (a store of at most 64 tokens
-// is held by all five) and on stores just past each boundary, which only
+// is held by all eight) and on stores just past each boundary, which only
 // the wider ones hold.
 TEST(Deciders, MaskGrowthAtEveryWidthReachesTheLiteralFixpoint) {
   std::size_t lost = 0;

@@ -105,7 +105,8 @@ Input padded_to(Input input, std::size_t tokens) {
 // widest, where the token lists decide.
 TEST(Differential, StoresAtEachWidthBoundaryAgreeWithTheListAlgebra) {
   RandomInputs inputs(20261217, kSmall);
-  for (const std::size_t tokens : {64, 65, 128, 129, 256, 257, 512, 513, 1024, 1025}) {
+  for (const std::size_t tokens :
+       {64, 65, 128, 129, 192, 193, 256, 257, 320, 321, 384, 385, 512, 513, 1024, 1025}) {
     for (std::size_t n = 0; n < 100 && !HasFailure(); ++n) {
       const Input input = padded_to(inputs.next(), tokens);
       SCOPED_TRACE(std::to_string(tokens) + " tokens, input " + std::to_string(n) + ":\n" +

@@ -1,4 +1,5 @@
-// The rules of the bit-set engines on their own: MaskRulesOf::within lists
+// The rules of the bit-set engines on their own: MaskRulesOf's closures by
+// counts and by sweeps agree, MaskRulesOf::within lists
 // exactly the rules whose left side lies within a set, and LaneClosure's 64
 // closures at once agree with MaskRulesOf::close, one word wide and wider,
 // and claim nothing when its sweeps are cut short.
@@ -92,10 +93,91 @@ void expect_lanes_agree_with_close(std::size_t tokens) {
   }
 }
 
+// Both ways of closing reach the closure, and with a target, a set that
+// holds it within the closure, or the closure itself when it lacks some.
+template <typename Set>
+void expect_counts_agree_with_sweeps(std::size_t tokens) {
+  std::mt19937_64 random(tokens + 2);
+  for (int round = 0; round < 4; ++round) {
+    MaskRulesOf<Set> rules = random_rules<Set>(random, tokens, tokens / 2 + round * tokens / 3);
+    std::size_t short_of_target = 0;
+    for (int n = 0; n < 40; ++n) {
+      const Set from = random_set<Set>(random, tokens, tokens / 3);
+      const Set closure = rules.close_by_sweeps(from);
+      EXPECT_EQ(rules.close_by_counts(from), closure) << round << ' ' << n;
+      EXPECT_EQ(rules.close(from), closure) << round << ' ' << n;
+      const Set target = random_set<Set>(random, tokens, tokens / 2);
+      for (const Set& reached : {rules.close_by_counts(from, target), rules.close(from, target)}) {
+        if (within(target, closure)) {
+          EXPECT_TRUE(within(target, reached) && within(from, reached) && within(reached, closure))
+              << round << ' ' << n;
+        } else {
+          EXPECT_EQ(reached, closure) << round << ' ' << n;
+        }
+      }
+      short_of_target += within(target, closure) ? 0 : 1;
+    }
+    // Both kinds of target occur.
+    EXPECT_GT(short_of_target, 0U) << round;
+    EXPECT_LT(short_of_target, 40U) << round;
+  }
+}
+
+// Rules read where they are close and list as the same rules added one by
+// one, where some add nothing (R within L, and ∅ -> ∅) and some have an
+// empty left side.
+template <typename Set>
+void expect_read_rules_agree_with_added(std::size_t tokens) {
+  std::mt19937_64 random(tokens + 3);
+  std::vector<Set> left{Set{}, Set{}, set_of_token<Set>(1)};
+  std::vector<Set> right{Set{}, set_of_token<Set>(2), set_of_token<Set>(1)};
+  for (std::size_t r = 0; r < tokens; ++r) {
+    left.push_back(random_set<Set>(random, tokens, tokens / 3));
+    right.push_back(random() % 4 == 0 ? left.back() : random_set<Set>(random, tokens, tokens / 2));
+  }
+  MaskRulesOf<Set> read(tokens, left, right);
+  MaskRulesOf<Set> added(tokens);
+  for (std::size_t r = 0; r < left.size(); ++r) {
+    added.add(left[r], right[r]);
+  }
+  EXPECT_EQ(read.size(), left.size());
+  EXPECT_FALSE(read.empty_closes_empty());
+  for (int n = 0; n < 40; ++n) {
+    const Set from = random_set<Set>(random, tokens, tokens / 3);
+    const Set closure = added.close(from);
+    EXPECT_EQ(read.close_by_counts(from), closure) << n;
+    EXPECT_EQ(read.close_by_sweeps(from), closure) << n;
+    std::vector<std::uint32_t> listed;
+    read.within(from, listed);
+    std::vector<std::uint32_t> expected;
+    for (std::size_t r = 0; r < left.size(); ++r) {
+      if (within(left[r], from) && !(is_empty(left[r]) && is_empty(right[r]))) {
+        expected.push_back(static_cast<std::uint32_t>(r));
+      }
+    }
+    EXPECT_EQ(listed, expected) << n;
+  }
+  // ∅ -> ∅ alone leaves the empty set's closure empty.
+  const std::vector<Set> none{Set{}};
+  EXPECT_TRUE(MaskRulesOf<Set>(tokens, none, none).empty_closes_empty());
+}
+
+TEST(MaskRules, RulesReadWhereTheyAreAgreeWithRulesAdded) {
+  expect_read_rules_agree_with_added<Mask>(40);
+  expect_read_rules_agree_with_added<Bits<5>>(300);
+}
+
+TEST(MaskRules, ClosureByCountsAgreesWithSweepsAtEveryWidth) {
+  expect_counts_agree_with_sweeps<Mask>(40);
+  expect_counts_agree_with_sweeps<Bits<3>>(150);
+  expect_counts_agree_with_sweeps<Bits<5>>(300);
+}
+
 TEST(MaskRules, WithinListsTheRulesInsideASetAtEveryWidth) {
   expect_within_lists_every_rule<Mask>(64);
   expect_within_lists_every_rule<Bits<2>>(100);
   expect_within_lists_every_rule<Bits<8>>(300);
+  expect_within_lists_every_rule<Bits<5>>(300);
 }
 
 TEST(MaskRules, LaneClosuresAgreeWithOneClosureAtATime) {

@@ -7,14 +7,25 @@ namespace fdp {
 namespace {
 
 constexpr std::uint32_t kTableTokens = 10;
+// A table entry not yet computed: no contribution packs to it, since one of
+// at most kTableTokens tokens packs below 2^kTableTokens.
+constexpr std::uint16_t kUnknown = 0xFFFF;
+constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
+// The start of a component's inside rules before they are listed, and when
+// there are more than kMostInsideRules.
+constexpr std::uint32_t kUnsearched = 0xFFFFFFFF;
+constexpr std::uint32_t kTooMany = 0xFFFFFFFE;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
+// The size of z ∩ Ri before Ri's first visit in a run: more than any
+// component holds.
+constexpr std::uint32_t kNeverSeen = 0xFFFFFFFF;
+
 // All ones: never a z ∩ Ri that needs a visit (it would be the whole
-// component, which is skipped), nor the contribution of a component of at
-// most kTableTokens tokens.
+// component, which is skipped).
 template <typename Set>
 Set never() {
   return full_set<Set>();
@@ -25,16 +36,13 @@ Set never() {
 template <typename Set>
 MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
     : masks_(masks),
-      all_(masks.tokens),
+      all_(masks.tokens, masks.left, masks.right),
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
-      seen_(masks.components.size(), never<Set>()),
-      inside_rules_(masks.components.size()),
-      inside_state_(masks.components.size(), InsideRules::kUnsearched),
-      tables_(masks.components.size()) {
-  for (std::size_t i = 0; i < masks.left.size(); ++i) {
-    all_.add(masks.left[i], masks.right[i]);
-  }
+      seen_sizes_(masks.components.size(), kNeverSeen),
+      inside_starts_(masks.components.size(), {kUnsearched, 0}),
+      table_starts_(masks.components.size(), kNoTable) {
+  known_.reserve(masks.left.size());
 }
 
 template <typename Set>
@@ -43,7 +51,7 @@ Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) 
   if (stop_when_covered && within(y, z)) {
     return z;
   }
-  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  std::fill(seen_sizes_.begin(), seen_sizes_.end(), kNeverSeen);
   while (pass(z, y, stop_when_covered)) {
     if (stop_when_covered && within(y, z)) {
       break;
@@ -66,7 +74,7 @@ Set MaskGrowthOf<Set>::grow_traced(const Set& x, const Set& y, bool stop_when_co
   // Only the components that hold a token of z can add anything (the
   // closure of the empty set is empty, or every component is taken), and
   // after their step only those that then gained a token from another.
-  if (empty_closes_empty_) {
+  if (all_.empty_closes_empty()) {
     for_each_token(x, [&](Token t) {
       for (const std::uint32_t c : holders_[t]) {
         now_[c / 64] |= Mask{1} << (c % 64);
@@ -124,6 +132,7 @@ void MaskGrowthOf<Set>::prepare_holders() {
   if (!holders_.empty() || masks_.tokens == 0) {
     return;
   }
+  seen_.assign(masks_.components.size(), never<Set>());
   holders_.resize(masks_.tokens);
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     for_each_token(masks_.components[c],
@@ -131,19 +140,23 @@ void MaskGrowthOf<Set>::prepare_holders() {
   }
   now_.assign((masks_.components.size() + 63) / 64, 0);
   later_.assign(now_.size(), 0);
-  empty_closes_empty_ = is_empty(all_.close(Set{}));
 }
 
 template <typename Set>
 bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   bool grew = false;
+  // A component that holds no token of z adds closure(∅) ∩ Ri: nothing
+  // when the closure of the empty set is empty.
+  const bool skip_empty = all_.empty_closes_empty();
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     const Set& part = masks_.components[c];
     const Set inside = z & part;
-    if (inside == seen_[c] || inside == part) {
+    // z only grows in a run, so z ∩ Ri changed exactly when its size did.
+    const auto size = static_cast<std::uint32_t>(token_count_of(inside));
+    if (size == seen_sizes_[c] || size == masks_.component_sizes[c] || (skip_empty && size == 0)) {
       continue;
     }
-    seen_[c] = inside;
+    seen_sizes_[c] = size;
     const Set added = contribution(c, inside) & ~z;
     if (!is_empty(added)) {
       z |= added;
@@ -161,15 +174,18 @@ Set MaskGrowthOf<Set>::contribution(std::size_t component, const Set& inside) {
   const Set& part = masks_.components[component];
   const std::uint32_t size = masks_.component_sizes[component];
   if (size <= kTableTokens) {
-    std::vector<Set>& table = tables_[component];
-    if (table.empty()) {
-      table.assign(std::size_t{1} << size, never<Set>());
+    std::uint32_t& start = table_starts_[component];
+    if (start == kNoTable) {
+      start = static_cast<std::uint32_t>(tables_.size());
+      tables_.resize(tables_.size() + (std::size_t{1} << size), kUnknown);
     }
-    Set& entry = table[packed(inside, part)];
-    if (entry == never<Set>()) {
-      entry = computed_contribution(component, inside);
+    const std::size_t at = start + packed(inside, part);
+    if (tables_[at] == kUnknown) {
+      const Set added = computed_contribution(component, inside);
+      tables_[at] = static_cast<std::uint16_t>(packed(added, part));
+      return added;
     }
-    return entry;
+    return unpacked<Set>(tables_[at], part);
   }
   const MemoKey key{inside, static_cast<std::uint32_t>(component)};
   if (const auto known = memo_.find(key); known != memo_.end()) {
@@ -197,18 +213,21 @@ Set MaskGrowthOf<Set>::computed_contribution(std::size_t component, const Set& i
 
 template <typename Set>
 bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
-  std::vector<std::uint32_t>& rules = inside_rules_[component];
-  if (inside_state_[component] == InsideRules::kUnsearched) {
-    all_.within(masks_.components[component], rules);
-    inside_state_[component] = InsideRules::kListed;
-    if (rules.size() > kMostInsideRules) {
-      inside_state_[component] = InsideRules::kTooMany;
-      std::vector<std::uint32_t>().swap(rules);
+  auto& [begin, end] = inside_starts_[component];
+  if (begin == kUnsearched) {
+    const std::size_t first = inside_rules_.size();
+    all_.within(masks_.components[component], inside_rules_);
+    begin = static_cast<std::uint32_t>(first);
+    end = static_cast<std::uint32_t>(inside_rules_.size());
+    if (end - begin > kMostInsideRules) {
+      begin = kTooMany;
+      inside_rules_.resize(first);
     }
   }
-  if (inside_state_[component] == InsideRules::kTooMany) {
+  if (begin == kTooMany) {
     return true;
   }
+  const auto rules = std::span(inside_rules_).subspan(begin, end - begin);
   return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {
     return within(all_.left(r), inside) && !within(all_.right(r), inside);
   });
@@ -216,7 +235,10 @@ bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
 
 template class MaskGrowthOf<Mask>;
 template class MaskGrowthOf<Bits<2>>;
+template class MaskGrowthOf<Bits<3>>;
 template class MaskGrowthOf<Bits<4>>;
+template class MaskGrowthOf<Bits<5>>;
+template class MaskGrowthOf<Bits<6>>;
 template class MaskGrowthOf<Bits<8>>;
 template class MaskGrowthOf<Bits<16>>;
 

@@ -20,26 +20,32 @@
 //   has nothing left to do. Exact only while every known rule lies in G
 //   (tests/deciders_test.cc shows a wrong verdict from one that does not).
 // - A component is visited only when z ∩ Ri changed since its last visit in
-//   this run and Ri still has tokens outside z.
+//   this run and Ri still has tokens outside z, and, when the closure of the
+//   empty set is empty, z ∩ Ri is not empty.
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure.
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
-//   indexed by m for components of up to 10 tokens, else in a bounded map.
+//   indexed by m for components of up to 10 tokens (two bytes an entry),
+//   else in a bounded map.
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
 // rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
-// pass one word test per component, plus per visited component a memo
-// lookup; a (component, m) first seen costs a test of the dependences inside
-// the component and, only when one adds something, a closure under all
-// dependences. Memory: two MaskRules, the tables (at most 1024 words per
-// component, taken on first use) and the bounded map.
+// pass a set operation and a count per component, plus per visited
+// component a memo lookup; a (component, m) first seen costs a test of the
+// dependences inside the component and, only when one adds something, a
+// closure under all dependences. Memory: the known rules and the indexes of
+// the rules of all dependences (MaskRules, which reads those rules from
+// `masks` rather than copying them), a number per component, the tables (at
+// most 1024 entries of two bytes per component, taken on first use) and the
+// bounded map; `grow_traced` adds a set per component.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/sets/lane_closure.h"
@@ -99,25 +105,30 @@ class MaskGrowthOf {
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // grow_traced's queues: the components of each token, whether the
-  // closure of the empty set is empty, and a bit per component to visit in
-  // this pass and in the next.
+  // grow_traced's queues: the components of each token and a bit per
+  // component to visit in this pass and in the next.
   std::vector<std::vector<std::uint32_t>> holders_;
-  bool empty_closes_empty_ = true;
   std::vector<Mask> now_;
   std::vector<Mask> later_;
-  // z ∩ Ri at Ri's last visit in this run; all ones before.
+  // grow_traced's z ∩ Ri at Ri's last visit in this run; all ones before.
   std::vector<Set> seen_;
+  // grow's size of z ∩ Ri at Ri's last visit in this run; kNeverSeen before.
+  std::vector<std::uint32_t> seen_sizes_;
 
   // The dependences with their left side within each component, listed on
-  // first use, unless there are so many that a closure is cheaper.
-  enum class InsideRules : std::uint8_t { kUnsearched, kListed, kTooMany };
-  std::vector<std::vector<std::uint32_t>> inside_rules_;
-  std::vector<InsideRules> inside_state_;
+  // first use, unless there are so many that a closure is cheaper: all in
+  // one pool, component c's from inside_starts_[c].first up to .second, or
+  // kUnsearched or kTooMany in .first.
+  std::vector<std::uint32_t> inside_rules_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> inside_starts_;
 
-  // Tables of contributions by m's bits at the component's positions;
-  // kUnknown where not yet computed.
-  std::vector<std::vector<Set>> tables_;
+  // Tables of contributions by m's bits at the component's positions, each
+  // contribution packed the same way (a component of the tables has at most
+  // 10 tokens), all in one pool: component c's table starts at
+  // table_starts_[c], kNoTable until first used; kUnknown where not yet
+  // computed.
+  std::vector<std::uint16_t> tables_;
+  std::vector<std::uint32_t> table_starts_;
   struct MemoKey {
     Set inside{};
     std::uint32_t component = 0;

@@ -63,8 +63,14 @@ Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bo
     take(Mask{});
   } else if (words <= 2) {
     take(Bits<2>{});
+  } else if (words <= 3) {
+    take(Bits<3>{});
   } else if (words <= 4) {
     take(Bits<4>{});
+  } else if (words <= 5) {
+    take(Bits<5>{});
+  } else if (words <= 6) {
+    take(Bits<6>{});
   } else if (words <= 8) {
     take(Bits<8>{});
   }

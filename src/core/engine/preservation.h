@@ -21,7 +21,7 @@
 //    took before) and decides most dependences with that one closure.
 //    `all_preserved`, and `decide` when no z is asked for, take those
 //    closures 64 dependences at once (MaskGrowthOf::known_covers) and run
-//    the z loop only for the ones they leave. With up to 512 tokens, the same on bit sets of 2, 4
+//    the z loop only for the ones they leave. With up to 512 tokens, the same on bit sets of 2 to 6
 //    or 8 words (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the lists'
 //    (wide_sets_fit) and a sweep over all dependences stays small (tokens x dependences / 64 at
 //    most 65,536 words); past that the sweeps of its closures cost more than steps 4 and 5.
@@ -135,8 +135,9 @@ class Preservation {
     std::unique_ptr<MaskGrowthOf<Set>> growth;
     std::unique_ptr<TracedGrowthOf<Set>> traced;
   };
-  using BitEngines = std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>,
-                                  BitEngine<Bits<4>>, BitEngine<Bits<8>>>;
+  using BitEngines =
+      std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>, BitEngine<Bits<3>>,
+                   BitEngine<Bits<4>>, BitEngine<Bits<5>>, BitEngine<Bits<6>>, BitEngine<Bits<8>>>;
   static BitEngines bit_engine_of(const TokenSets& tokens, bool bit_masks);
   [[nodiscard]] bool has_bit_sets() const { return !std::holds_alternative<std::monostate>(bits_); }
   WithinComponent within_component();

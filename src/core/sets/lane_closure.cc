@@ -11,7 +11,21 @@ LaneClosure<Set>::LaneClosure(const MaskRulesOf<Set>& rules, std::size_t tokens)
 template <typename Set>
 void LaneClosure<Set>::take_new_rules() {
   const auto push = [this](Token t) { tokens_of_.push_back(t); };
-  for (std::size_t r = (starts_.size() - 1) / 2; r < rules_.size(); ++r) {
+  const std::size_t first = (starts_.size() - 1) / 2;
+  // Room for all of them at once: the lists of a large batch of rules would
+  // otherwise move several times as they grow.
+  std::size_t more = 0;
+  for (std::size_t r = first; r < rules_.size(); ++r) {
+    more += token_count_of(rules_.left(r)) + token_count_of(rules_.right(r) & ~rules_.left(r));
+  }
+  const auto make_room = [](auto& list, std::size_t extra) {
+    if (list.capacity() < list.size() + extra) {
+      list.reserve(std::max(list.size() + extra, 2 * list.capacity()));
+    }
+  };
+  make_room(tokens_of_, more);
+  make_room(starts_, 2 * (rules_.size() - first));
+  for (std::size_t r = first; r < rules_.size(); ++r) {
     for_each_token(rules_.left(r), push);
     starts_.push_back(static_cast<std::uint32_t>(tokens_of_.size()));
     // Only what the left side lacks can add anything.
@@ -78,7 +92,10 @@ Mask LaneClosure<Set>::reached_goals(std::span<const Set> from, std::span<const 
 
 template class LaneClosure<Mask>;
 template class LaneClosure<Bits<2>>;
+template class LaneClosure<Bits<3>>;
 template class LaneClosure<Bits<4>>;
+template class LaneClosure<Bits<5>>;
+template class LaneClosure<Bits<6>>;
 template class LaneClosure<Bits<8>>;
 template class LaneClosure<Bits<16>>;
 

@@ -3,11 +3,56 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <type_traits>
 
 namespace fdp {
+namespace {
+
+// The words of a set ORed into one: bit b set when the set holds a token
+// t with t % 64 == b. A subset's fold lies within the set's.
+template <typename Set>
+Mask folded(const Set& set) {
+  if constexpr (std::is_same_v<Set, Mask>) {
+    return set;
+  } else {
+    Mask fold = 0;
+    for (const std::uint64_t word : set.words) {
+      fold |= word;
+    }
+    return fold;
+  }
+}
+
+}  // namespace
 
 template <typename Set>
-MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens), by_key_(tokens) {}
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
+
+template <typename Set>
+MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens, std::span<const Set> left,
+                              std::span<const Set> right)
+    : tokens_(tokens), left_(left), right_(right) {
+  left_starts_.reserve(left.size() + 1);
+  for (std::size_t r = 0; r < left.size(); ++r) {
+    on_left_ |= left[r];
+    const std::size_t sides = token_count_of(left[r]);
+    left_starts_.push_back(left_starts_.back() + static_cast<std::uint32_t>(sides));
+    // A rule that adds nothing, such as ∅ -> ∅, is indexed like any other,
+    // where it never fires to any effect; only this list must do without it.
+    if (sides == 0 && !fdp::within(right[r], left[r])) {
+      no_left_.push_back(static_cast<std::uint32_t>(r));
+    }
+  }
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::reserve(std::size_t rules) {
+  own_left_.reserve(rules);
+  own_right_.reserve(rules);
+  left_ = own_left_;
+  right_ = own_right_;
+  left_starts_.reserve(rules + 1);
+}
 
 template <typename Set>
 void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
@@ -15,30 +60,89 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
     return;
   }
   const std::size_t rule = left_.size();
-  if (rule % 64 == 0) {
-    with_.resize(with_.size() + tokens_, 0);
-  }
-  left_.push_back(left);
-  right_.push_back(right);
+  own_left_.push_back(left);
+  own_right_.push_back(right);
+  left_ = own_left_;
+  right_ = own_right_;
   on_left_ |= left;
-  Mask* with = &with_[rule / 64 * tokens_];
-  const std::size_t begin = left_tokens_.size();
-  for_each_token(left, [&](Token t) {
-    with[t] |= Mask{1} << (rule % 64);
-    left_tokens_.push_back(t);
-  });
-  left_starts_.push_back(static_cast<std::uint32_t>(left_tokens_.size()));
-  if (left_tokens_.size() == begin) {
+  const std::size_t sides = token_count_of(left);
+  left_starts_.push_back(left_starts_.back() + static_cast<std::uint32_t>(sides));
+  if (sides == 0) {
     no_left_.push_back(static_cast<std::uint32_t>(rule));
+  }
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::index_for_within() const {
+  if (keyed_rules_ == left_.size() && !key_starts_.empty()) {
     return;
   }
-  // Filed under the token of its left side with the fewest rules so far,
-  // so that no token's list grows long when many left sides share a token.
-  Token key = left_tokens_[begin];
-  for (std::size_t k = begin + 1; k < left_tokens_.size(); ++k) {
-    key = by_key_[left_tokens_[k]].size() < by_key_[key].size() ? left_tokens_[k] : key;
+  // Each rule under the token of its left side with the fewest rules before
+  // it, so that no token's list grows long when many left sides share one.
+  std::vector<Token> keys(left_.size());
+  key_starts_.assign(tokens_ + 1, 0);
+  for (std::size_t r = 0; r < left_.size(); ++r) {
+    bool first = true;
+    for_each_token(left_[r], [&](Token t) {
+      keys[r] = first || key_starts_[t + 1] < key_starts_[keys[r] + 1] ? t : keys[r];
+      first = false;
+    });
+    key_starts_[keys[r] + 1] += first ? 0 : 1;
   }
-  by_key_[key].push_back(static_cast<std::uint32_t>(rule));
+  for (std::size_t t = 0; t < tokens_; ++t) {
+    key_starts_[t + 1] += key_starts_[t];
+  }
+  keyed_.resize(key_starts_[tokens_]);
+  std::vector<std::uint32_t> filled(key_starts_.begin(), key_starts_.end() - 1);
+  for (std::size_t r = 0; r < left_.size(); ++r) {
+    if (!is_empty(left_[r])) {
+      keyed_[filled[keys[r]]++] = {static_cast<std::uint32_t>(r), folded(left_[r])};
+    }
+  }
+  keyed_rules_ = left_.size();
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::index_for_sweeps() {
+  for (; swept_ < left_.size(); ++swept_) {
+    if (swept_ % 64 == 0) {
+      with_.resize(with_.size() + tokens_, 0);
+    }
+    Mask* with = &with_[swept_ / 64 * tokens_];
+    for_each_token(left_[swept_], [&](Token t) { with[t] |= Mask{1} << (swept_ % 64); });
+  }
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::index_for_counts() {
+  if (counted_ == 0) {
+    // The rules there are now, in one array; those added later go to a
+    // list per token.
+    first_with_starts_.assign(tokens_ + 1, 0);
+    for (const Set& left : left_) {
+      for_each_token(left, [&](Token t) { ++first_with_starts_[t + 1]; });
+    }
+    for (std::size_t t = 0; t < tokens_; ++t) {
+      first_with_starts_[t + 1] += first_with_starts_[t];
+    }
+    first_with_.resize(first_with_starts_[tokens_]);
+    std::vector<std::uint32_t> filled(first_with_starts_.begin(), first_with_starts_.end() - 1);
+    for (std::size_t r = 0; r < left_.size(); ++r) {
+      for_each_token(left_[r],
+                     [&](Token t) { first_with_[filled[t]++] = static_cast<std::uint32_t>(r); });
+    }
+    counted_ = left_.size();
+  }
+  if (counted_ < left_.size() && later_with_.empty()) {
+    later_with_.resize(tokens_);
+  }
+  for (; counted_ < left_.size(); ++counted_) {
+    for_each_token(left_[counted_], [&](Token t) {
+      later_with_[t].push_back(static_cast<std::uint32_t>(counted_));
+    });
+  }
+  unmet_.resize(left_.size(), 0);
+  stamps_.resize(left_.size(), 0);
 }
 
 template <typename Set>
@@ -68,12 +172,13 @@ template <typename Set>
 void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules) const {
   const std::size_t begin = rules.size();
   rules.insert(rules.end(), no_left_.begin(), no_left_.end());
+  index_for_within();
+  const Mask fold = folded(set);
   for_each_token(set, [&](Token t) {
-    for (const std::uint32_t rule : by_key_[t]) {
-      const auto* const end = left_tokens_.data() + left_starts_[rule + 1];
-      if (std::all_of(left_tokens_.data() + left_starts_[rule], end,
-                      [&](Token u) { return holds(set, u); })) {
-        rules.push_back(rule);
+    for (std::uint32_t k = key_starts_[t]; k < key_starts_[t + 1]; ++k) {
+      const Keyed& keyed = keyed_[k];
+      if ((keyed.fold & ~fold) == 0 && fdp::within(left_[keyed.rule], set)) {
+        rules.push_back(keyed.rule);
       }
     }
   });
@@ -82,10 +187,71 @@ void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules)
 
 template <typename Set>
 Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
+  const std::size_t sweep_words = token_count_of(on_left_ & ~from) * ((left_.size() + 63) / 64);
+  return left_starts_.back() < 2 * sweep_words ? close_by_counts(from, enough)
+                                               : close_by_sweeps(from, enough);
+}
+
+template <typename Set>
+Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
   Set reached = from;
   if (fdp::within(enough, reached) || left_.empty()) {
     return reached;
   }
+  index_for_counts();
+  if (++epoch_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    epoch_ = 1;
+  }
+  queue_.clear();
+  for_each_token(from, [this](Token t) { queue_.push_back(t); });
+  // Whether firing `rule` reached all of `enough`.
+  const auto fire = [&](std::uint32_t rule) {
+    const Set fresh = right_[rule] & ~reached;
+    if (is_empty(fresh)) {
+      return false;
+    }
+    reached |= fresh;
+    for_each_token(fresh, [this](Token t) { queue_.push_back(t); });
+    return fdp::within(enough, reached);
+  };
+  for (const std::uint32_t rule : no_left_) {
+    if (fire(rule)) {
+      return reached;
+    }
+  }
+  // Whether one more token of `rule`'s left side reached fires it and so
+  // reaches all of `enough`.
+  const auto take = [&](std::uint32_t rule) {
+    if (stamps_[rule] != epoch_) {
+      stamps_[rule] = epoch_;
+      unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
+    }
+    return --unmet_[rule] == 0 && fire(rule);
+  };
+  // The queue grows as rules fire, so it is read by place.
+  for (std::size_t head = 0; head < queue_.size();) {
+    const Token t = queue_[head++];
+    const auto first =
+        std::span(first_with_)
+            .subspan(first_with_starts_[t], first_with_starts_[t + 1] - first_with_starts_[t]);
+    if (std::any_of(first.begin(), first.end(), take)) {
+      return reached;
+    }
+    if (!later_with_.empty() && std::any_of(later_with_[t].begin(), later_with_[t].end(), take)) {
+      return reached;
+    }
+  }
+  return reached;
+}
+
+template <typename Set>
+Set MaskRulesOf<Set>::close_by_sweeps(const Set& from, const Set& enough) {
+  Set reached = from;
+  if (fdp::within(enough, reached) || left_.empty()) {
+    return reached;
+  }
+  index_for_sweeps();
   // Bits past the last rule count as fired, so they never fire.
   fired_.assign((left_.size() + 63) / 64, 0);
   if (const std::size_t used = left_.size() % 64; used != 0) {
@@ -98,7 +264,10 @@ Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
 
 template class MaskRulesOf<Mask>;
 template class MaskRulesOf<Bits<2>>;
+template class MaskRulesOf<Bits<3>>;
 template class MaskRulesOf<Bits<4>>;
+template class MaskRulesOf<Bits<5>>;
+template class MaskRulesOf<Bits<6>>;
 template class MaskRulesOf<Bits<8>>;
 template class MaskRulesOf<Bits<16>>;
 

@@ -13,16 +13,29 @@
 // over the words in order and fires what it finds at once, so what a word
 // fires already counts for the next; sweeps repeat until one fires nothing.
 //
-// Cost of `close`: per sweep, (tokens on some left side but outside s) x
-// (rules / 64) word operations, plus the right sides of the rules that fire;
-// a sweep that finds the target reached stops at once. Few sweeps are needed
-// when rules are added roughly in the order they are used, since one sweep
-// fires whole chains that run in that order. `add` costs O(|L|) amortised.
-// Memory: two sets, the left side's tokens and two numbers a rule plus one word per token per 64
-// rules; a set operation costs a word operation per word of the Set.
+// Where few rules hold each token and the sets are wide, a sweep costs more
+// than looking at every rule once: then each rule keeps a count of its left
+// side's tokens not yet reached and each token lists the rules whose left
+// side holds it, so that each token reached is taken once and each rule
+// fires at most once. Both reach the same closure.
+//
+// Cost of `close`: by sweeps, per sweep, (tokens on some left side but
+// outside s) x (rules / 64) word operations, plus the right sides of the
+// rules that fire; a sweep that finds the target reached stops at once. Few
+// sweeps are needed when rules are added roughly in the order they are used,
+// since one sweep fires whole chains that run in that order. By counts, the
+// rules listed under the tokens it reaches plus a set operation per rule
+// that fires; `close` takes the counts when all the left sides' tokens
+// together are fewer than the word operations of two sweeps. `add` costs
+// O(|L|) amortised, and each index costs as much again for a rule when it
+// is first used after the rule was added. Memory: two sets, two numbers and
+// a word a rule; for the counts two numbers a rule and one per token of
+// each left side; for the sweeps one word per token per 64 rules. A set
+// operation costs a word operation per word of the Set.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/sets/mask_bits.h"
@@ -35,48 +48,103 @@ class MaskRulesOf {
  public:
   // An empty set of rules over tokens 0 .. tokens - 1 (as many as a Set holds).
   explicit MaskRulesOf(std::size_t tokens);
+  // The rules left[r] -> right[r], read where they are (not copied): they
+  // must outlive this object and stay as they are, and no rule may be added.
+  // Rule r is rule r of the spans, also where R lies within L.
+  MaskRulesOf(std::size_t tokens, std::span<const Set> left, std::span<const Set> right);
+  // Moves keep the views valid (a vector's buffer moves with it); a copy
+  // would view the original's.
+  MaskRulesOf(const MaskRulesOf&) = delete;
+  MaskRulesOf& operator=(const MaskRulesOf&) = delete;
+  MaskRulesOf(MaskRulesOf&&) noexcept = default;
+  MaskRulesOf& operator=(MaskRulesOf&&) noexcept = default;
+  ~MaskRulesOf() = default;
 
   // Adds L -> R; a rule whose R lies within L is left out, as it never adds
-  // anything.
+  // anything. Not on rules read where they are.
   void add(const Set& left, const Set& right);
 
   // The closure of `from`, or, once it holds all of `enough`, some subset of
-  // the closure that holds `from` and `enough`.
+  // the closure that holds `from` and `enough`: by sweeps or by counts,
+  // whichever costs less (above), or by the one named.
   Set close(const Set& from, const Set& enough = full_set<Set>());
+  Set close_by_sweeps(const Set& from, const Set& enough = full_set<Set>());
+  Set close_by_counts(const Set& from, const Set& enough = full_set<Set>());
+
+  // Room for `rules` rules in all, so that adding them moves nothing.
+  void reserve(std::size_t rules);
 
   [[nodiscard]] std::size_t size() const { return left_.size(); }
+  // Whether the closure of the empty set is empty: no rule has an empty
+  // left side (each kept rule adds something).
+  [[nodiscard]] bool empty_closes_empty() const { return no_left_.empty(); }
   [[nodiscard]] const Set& left(std::size_t rule) const { return left_[rule]; }
   [[nodiscard]] const Set& right(std::size_t rule) const { return right_[rule]; }
 
   // Appends to `rules` the rules whose left side lies within `set`, in the
   // order they were added. Costs one test per rule whose left side's
-  // key token (one of its left side's, the one with the fewest rules when
-  // it was added) lies in `set`, a bit test per token of its left side,
-  // plus sorting what it appends.
+  // key token (one of its left side's, the one with the fewest rules before
+  // it) lies in `set`, a set operation for the few whose left side's words
+  // ORed together lie within those of `set`, plus sorting what it appends;
+  // plus O(rules) on the first call after rules were added. (A rule
+  // ∅ -> ∅ read where it is is never listed.)
   void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
  private:
   // One sweep over the words of rules, growing `reached`; returns whether
   // anything fired. Stops early once `target` lies within `reached`.
   bool sweep(Set& reached, const Set& target);
+  // Each way of closing has its index, built on its first use and kept up
+  // to date from then on: the rules added since are taken into it.
+  void index_for_sweeps();
+  void index_for_counts();
 
   std::size_t tokens_;
-  std::vector<Set> left_;
-  std::vector<Set> right_;
-  // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its left.
+  // The rules' sides: left_ and right_ view own_left_ and own_right_, or
+  // the sides read where they are.
+  std::vector<Set> own_left_;
+  std::vector<Set> own_right_;
+  std::span<const Set> left_;
+  std::span<const Set> right_;
+  // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its
+  // left, for the rules before swept_.
   std::vector<Mask> with_;
-  // The tokens of each left side: rule r's are left_tokens_[left_starts_[r]]
-  // up to left_starts_[r + 1].
-  std::vector<Token> left_tokens_;
+  std::size_t swept_ = 0;
+  // The tokens of the left sides of the rules before each rule, and of all.
   std::vector<std::uint32_t> left_starts_{0};
-  // Each rule filed under one token of its left side, and the rules whose
-  // left side is empty: what `within` looks at.
-  std::vector<std::vector<std::uint32_t>> by_key_;
+  // What `within` looks at: each rule with a left side filed under one
+  // token of it, with its left side's words ORed into one, which rules out
+  // most rules without looking at them: token t's are keyed_[key_starts_[t]]
+  // up to key_starts_[t + 1], for the first keyed_rules_ rules, built on
+  // first use and again when rules were added since. And the rules whose
+  // left side is empty and right side is not.
+  struct Keyed {
+    std::uint32_t rule = 0;
+    Mask fold = 0;
+  };
+  void index_for_within() const;
+  mutable std::vector<Keyed> keyed_;
+  mutable std::vector<std::uint32_t> key_starts_;
+  mutable std::size_t keyed_rules_ = 0;
   std::vector<std::uint32_t> no_left_;
   // The tokens that some left side holds: only they can block a rule.
   Set on_left_{};
   // Scratch for close: the rules fired so far, a bit per rule.
   std::vector<Mask> fired_;
+  // For close_by_counts: the rules whose left side holds each token, and
+  // for each rule its left side's tokens not yet reached, valid while its
+  // stamp is the closure's epoch; the tokens reached, to take in order.
+  // For the rules before counted_: those there were at the first closure
+  // by counts, token t's first_with_[first_with_starts_[t]] up to
+  // first_with_starts_[t + 1], then those added since, later_with_[t].
+  std::vector<std::uint32_t> first_with_;
+  std::vector<std::uint32_t> first_with_starts_;
+  std::vector<std::vector<std::uint32_t>> later_with_;
+  std::size_t counted_ = 0;
+  std::vector<std::uint32_t> unmet_;
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t epoch_ = 0;
+  std::vector<Token> queue_;
 };
 
 using MaskRules = MaskRulesOf<Mask>;

@@ -49,7 +49,10 @@ bool wide_sets_fit(const TokenSets& tokens, std::size_t words) {
 
 template std::optional<MaskSetsOf<Mask>> mask_sets_of(const TokenSets&);
 template std::optional<MaskSetsOf<Bits<2>>> mask_sets_of(const TokenSets&);
+template std::optional<MaskSetsOf<Bits<3>>> mask_sets_of(const TokenSets&);
 template std::optional<MaskSetsOf<Bits<4>>> mask_sets_of(const TokenSets&);
+template std::optional<MaskSetsOf<Bits<5>>> mask_sets_of(const TokenSets&);
+template std::optional<MaskSetsOf<Bits<6>>> mask_sets_of(const TokenSets&);
 template std::optional<MaskSetsOf<Bits<8>>> mask_sets_of(const TokenSets&);
 template std::optional<MaskSetsOf<Bits<16>>> mask_sets_of(const TokenSets&);
 

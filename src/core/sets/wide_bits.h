@@ -5,7 +5,8 @@
 // the same operators (&, |, ~, ^, ==) and the free functions below, so that
 // the mask engines, written once over a set type, work on either, and a set
 // operation stays exactly the token set operation it stands for. The width
-// is chosen once per store (kWidths): the fewest words that hold its tokens.
+// is chosen once per store (Preservation::bit_engine_of): the fewest of 1
+// to 6 or 8 words that hold its tokens.
 //
 // Cost: W word operations per set operation; iterating a set costs W plus
 // one step per token it holds.
@@ -142,6 +143,20 @@ std::size_t packed(const Bits<W>& set, const Bits<W>& part) {
     }
   }
   return index;
+}
+
+// The subset of `part` whose bits packed() gives `index`: the inverse of
+// packed(set, part) on the subsets of `part`.
+template <typename Set>
+Set unpacked(std::size_t index, const Set& part) {
+  Set set{};
+  for_each_token(part, [&](Token t) {
+    if ((index & 1U) != 0) {
+      set |= set_of_token<Set>(t);
+    }
+    index >>= 1U;
+  });
+  return set;
 }
 
 // A hash of a set, for memo tables.
