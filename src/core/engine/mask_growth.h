@@ -5,8 +5,8 @@
 // most 64, one word; Bits<W> for up to 64 W), with what earlier runs learnt
 // kept for later ones. The width changes the cost of a set operation (W word
 // operations), never a result. It decides every dependence, preserved or
-// lost, exactly; `grow_traced` runs the literal loop's own steps, for
-// fdexplain's trace.
+// lost, exactly. (fdexplain's trace runs the literal loop's own steps in
+// traced_growth.h.)
 //
 // Let G be the union of the projections of the dependences on the
 // components. The literal loop grows z from X by closure(z ∩ Ri) ∩ Ri until
@@ -38,7 +38,7 @@
 // the rules of all dependences (MaskRules, which reads those rules from
 // `masks` rather than copying them), a number per component, the tables (at
 // most 1024 entries of two bytes per component, taken on first use) and the
-// bounded map; `grow_traced` adds a set per component.
+// bounded map.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,22 +76,6 @@ class MaskGrowthOf {
   // y lies within z; else, and always when y does not, z is the fixpoint.
   Set grow(const Set& x, const Set& y, bool stop_when_covered);
 
-  // A step of the literal loop that added something: in pass `pass` (from
-  // 1), component `component` added `added`.
-  struct Step {
-    std::size_t pass = 0;
-    std::size_t component = 0;
-    Set added{};
-  };
-  // The z loop from x itself (no known rules first), in the literal loop's
-  // order, appending to `steps` every step that adds something: a component
-  // is skipped only when z ∩ Ri is what it was at its last step, which then
-  // added all it could. With `stop_when_covered` it stops right after the
-  // step with which y first lies within z (at once, with no step, when it
-  // lies within x); else at the fixpoint. The steps, the pass numbers and z
-  // are the literal loop's.
-  Set grow_traced(const Set& x, const Set& y, bool stop_when_covered, std::vector<Step>& steps);
-
  private:
   // One pass over the components; returns whether z grew.
   bool pass(Set& z, const Set& y, bool stop_when_covered);
@@ -99,19 +83,11 @@ class MaskGrowthOf {
   Set contribution(std::size_t component, const Set& inside);
   Set computed_contribution(std::size_t component, const Set& inside);
   bool fires_inside(std::size_t component, const Set& inside);
-  void prepare_holders();
 
   const MaskSetsOf<Set>& masks_;
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // grow_traced's queues: the components of each token and a bit per
-  // component to visit in this pass and in the next.
-  std::vector<std::vector<std::uint32_t>> holders_;
-  std::vector<Mask> now_;
-  std::vector<Mask> later_;
-  // grow_traced's z ∩ Ri at Ri's last visit in this run; all ones before.
-  std::vector<Set> seen_;
   // grow's size of z ∩ Ri at Ri's last visit in this run; kNeverSeen before.
   std::vector<std::uint32_t> seen_sizes_;
 

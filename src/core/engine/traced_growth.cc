@@ -321,7 +321,10 @@ Set TracedGrowthOf<Set>::closed_tokens(const Set& from) {
 
 template class TracedGrowthOf<Mask>;
 template class TracedGrowthOf<Bits<2>>;
+template class TracedGrowthOf<Bits<3>>;
 template class TracedGrowthOf<Bits<4>>;
+template class TracedGrowthOf<Bits<5>>;
+template class TracedGrowthOf<Bits<6>>;
 template class TracedGrowthOf<Bits<8>>;
 template class TracedGrowthOf<Bits<16>>;
 
