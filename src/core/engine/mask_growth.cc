@@ -143,7 +143,7 @@ bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
     }
   }
   if (begin == kTooMany) {
-    return true;
+    return all_.adds_to(inside);
   }
   const auto rules = std::span(inside_rules_).subspan(begin, end - begin);
   return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {
