@@ -33,12 +33,12 @@
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
 // rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
-// pass a set operation and a count per component, plus per visited
+// pass a few set operations per component, plus per visited
 // component a memo lookup; a (component, m) first seen costs a test of the
 // dependences inside the component and, only when one adds something, a
 // closure under all dependences. Memory: the known rules and the indexes of
 // the rules of all dependences (MaskRules, which reads those rules from
-// `masks` rather than copying them), a number per component, the tables (at
+// `masks` rather than copying them), a set per component, the tables (at
 // most 1024 entries of two bytes per component, taken on first use) and the
 // bounded map.
 
@@ -90,8 +90,9 @@ class MaskGrowthOf {
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // grow's size of z ∩ Ri at Ri's last visit in this run; kNeverSeen before.
-  std::vector<std::uint32_t> seen_sizes_;
+  // grow's z ∩ Ri at Ri's last visit in this run; all ones before (never a
+  // z ∩ Ri that needs a visit: it would be the whole component).
+  std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
   // first use, unless there are so many that adds_to is cheaper: all in
