@@ -6,24 +6,7 @@
 #include <type_traits>
 
 namespace fdp {
-namespace {
-
-// The words of a set ORed into one: bit b set when the set holds a token
-// t with t % 64 == b. A subset's fold lies within the set's.
-template <typename Set>
-Mask folded(const Set& set) {
-  if constexpr (std::is_same_v<Set, Mask>) {
-    return set;
-  } else {
-    Mask fold = 0;
-    for (const std::uint64_t word : set.words) {
-      fold |= word;
-    }
-    return fold;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
