@@ -6,7 +6,6 @@
 #include <type_traits>
 
 namespace fdp {
-namespace {}  // namespace
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
