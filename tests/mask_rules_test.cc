@@ -106,8 +106,18 @@ void expect_counts_agree_with_sweeps(std::size_t tokens) {
       const Set closure = rules.close_by_sweeps(from);
       EXPECT_EQ(rules.close_by_counts(from), closure) << round << ' ' << n;
       EXPECT_EQ(rules.close(from), closure) << round << ' ' << n;
+      EXPECT_EQ(rules.adds_to(from), closure != from) << round << ' ' << n;
+      EXPECT_FALSE(rules.adds_to(closure)) << round << ' ' << n;
+      // Handed to the sweeps before any rule is taken, midway, or never.
+      const std::size_t budgets[] = {0, 1, tokens / 4, ~std::size_t{0}};
+      for (const std::size_t budget : budgets) {
+        EXPECT_EQ(rules.close_by_counts_then_sweeps(from, full_set<Set>(), budget), closure)
+            << round << ' ' << n << ' ' << budget;
+      }
       const Set target = random_set<Set>(random, tokens, tokens / 2);
-      for (const Set& reached : {rules.close_by_counts(from, target), rules.close(from, target)}) {
+      for (const Set& reached : {rules.close_by_counts(from, target), rules.close(from, target),
+                                 rules.close_by_counts_then_sweeps(from, target, 1),
+                                 rules.close_by_counts_then_sweeps(from, target, tokens / 4)}) {
         if (within(target, closure)) {
           EXPECT_TRUE(within(target, reached) && within(from, reached) && within(reached, closure))
               << round << ' ' << n;
@@ -147,6 +157,8 @@ void expect_read_rules_agree_with_added(std::size_t tokens) {
     const Set closure = added.close(from);
     EXPECT_EQ(read.close_by_counts(from), closure) << n;
     EXPECT_EQ(read.close_by_sweeps(from), closure) << n;
+    EXPECT_EQ(read.adds_to(from), closure != from) << n;
+    EXPECT_FALSE(read.adds_to(closure)) << n;
     std::vector<std::uint32_t> listed;
     read.within(from, listed);
     std::vector<std::uint32_t> expected;

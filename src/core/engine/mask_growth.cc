@@ -20,10 +20,6 @@ constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
-// The size of z ∩ Ri before Ri's first visit in a run: more than any
-// component holds.
-constexpr std::uint32_t kNeverSeen = 0xFFFFFFFF;
-
 // All ones: never a z ∩ Ri that needs a visit (it would be the whole
 // component, which is skipped).
 template <typename Set>
@@ -39,7 +35,7 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
       all_(masks.tokens, masks.left, masks.right),
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
-      seen_sizes_(masks.components.size(), kNeverSeen),
+      seen_(masks.components.size(), never<Set>()),
       inside_starts_(masks.components.size(), {kUnsearched, 0}),
       table_starts_(masks.components.size(), kNoTable) {
   known_.reserve(masks.left.size());
@@ -51,7 +47,7 @@ Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) 
   if (stop_when_covered && within(y, z)) {
     return z;
   }
-  std::fill(seen_sizes_.begin(), seen_sizes_.end(), kNeverSeen);
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
   while (pass(z, y, stop_when_covered)) {
     if (stop_when_covered && within(y, z)) {
       break;
@@ -69,12 +65,10 @@ bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     const Set& part = masks_.components[c];
     const Set inside = z & part;
-    // z only grows in a run, so z ∩ Ri changed exactly when its size did.
-    const auto size = static_cast<std::uint32_t>(token_count_of(inside));
-    if (size == seen_sizes_[c] || size == masks_.component_sizes[c] || (skip_empty && size == 0)) {
+    if (inside == seen_[c] || inside == part || (skip_empty && is_empty(inside))) {
       continue;
     }
-    seen_sizes_[c] = size;
+    seen_[c] = inside;
     const Set added = contribution(c, inside) & ~z;
     if (!is_empty(added)) {
       z |= added;
@@ -143,7 +137,7 @@ bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
     }
   }
   if (begin == kTooMany) {
-    return true;
+    return all_.adds_to(inside);
   }
   const auto rules = std::span(inside_rules_).subspan(begin, end - begin);
   return std::any_of(rules.begin(), rules.end(), [&](std::uint32_t r) {

@@ -24,19 +24,21 @@
 //   empty set is empty, z ∩ Ri is not empty.
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
-//   tests the few dependences inside it before taking a closure.
+//   tests the few dependences inside it before taking a closure; one with
+//   too many to list tests those with their left side within m instead
+//   (MaskRulesOf::adds_to), which for a small m are few.
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
 //   indexed by m for components of up to 10 tokens (two bytes an entry),
 //   else in a bounded map.
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
 // rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
-// pass a set operation and a count per component, plus per visited
+// pass a few set operations per component, plus per visited
 // component a memo lookup; a (component, m) first seen costs a test of the
 // dependences inside the component and, only when one adds something, a
 // closure under all dependences. Memory: the known rules and the indexes of
 // the rules of all dependences (MaskRules, which reads those rules from
-// `masks` rather than copying them), a number per component, the tables (at
+// `masks` rather than copying them), a set per component, the tables (at
 // most 1024 entries of two bytes per component, taken on first use) and the
 // bounded map.
 
@@ -88,11 +90,12 @@ class MaskGrowthOf {
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // grow's size of z ∩ Ri at Ri's last visit in this run; kNeverSeen before.
-  std::vector<std::uint32_t> seen_sizes_;
+  // grow's z ∩ Ri at Ri's last visit in this run; all ones before (never a
+  // z ∩ Ri that needs a visit: it would be the whole component).
+  std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
-  // first use, unless there are so many that a closure is cheaper: all in
+  // first use, unless there are so many that adds_to is cheaper: all in
   // one pool, component c's from inside_starts_[c].first up to .second, or
   // kUnsearched or kTooMany in .first.
   std::vector<std::uint32_t> inside_rules_;

@@ -11,8 +11,9 @@
 //   hold it, and X ∪ Y lies within one when the AND of its tokens' masks is
 //   not zero: O(|X| + |Y|) word operations;
 // - else, with the store's bit sets (MaskSetsOf): the components that hold
-//   the token of X ∪ Y held by the fewest, each tested with a word
-//   operation per word of the sets;
+//   the token of X ∪ Y held by the fewest, each tested with one word
+//   operation on its words ORed together and, only when that admits it, a
+//   word operation per word of the sets (a word per component, built once);
 // - else: a count, over the components of every token of X ∪ Y, of the
 //   tokens each holds: O(|X| + |Y| + the components of those tokens).
 // The masks take 4 bytes a token (8 past 32 components), built in
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/sets/mask_sets.h"
@@ -37,13 +39,23 @@ using WithinComponent =
     std::function<bool(std::size_t i, std::span<const std::uint32_t> candidates)>;
 
 // The test of WithinComponent on the bit sets `sets`, which must outlive it.
+// Each component's words ORed into one (folded) rule out most candidates
+// from an array of one word per component, before a set is read.
 template <typename Set>
 WithinComponent within_by_sets(const MaskSetsOf<Set>& sets) {
-  return [&sets](std::size_t i, std::span<const std::uint32_t> candidates) {
-    const Set both = sets.left[i] | sets.right[i];
-    return std::any_of(candidates.begin(), candidates.end(),
-                       [&](std::uint32_t c) { return within(both, sets.components[c]); });
-  };
+  std::vector<Mask> folds;
+  folds.reserve(sets.components.size());
+  for (const Set& part : sets.components) {
+    folds.push_back(folded(part));
+  }
+  return
+      [&sets, folds = std::move(folds)](std::size_t i, std::span<const std::uint32_t> candidates) {
+        const Set both = sets.left[i] | sets.right[i];
+        const Mask fold = folded(both);
+        return std::any_of(candidates.begin(), candidates.end(), [&](std::uint32_t c) {
+          return (fold & ~folds[c]) == 0 && within(both, sets.components[c]);
+        });
+      };
 }
 
 class OneComponent {

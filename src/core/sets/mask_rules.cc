@@ -6,24 +6,6 @@
 #include <type_traits>
 
 namespace fdp {
-namespace {
-
-// The words of a set ORed into one: bit b set when the set holds a token
-// t with t % 64 == b. A subset's fold lies within the set's.
-template <typename Set>
-Mask folded(const Set& set) {
-  if constexpr (std::is_same_v<Set, Mask>) {
-    return set;
-  } else {
-    Mask fold = 0;
-    for (const std::uint64_t word : set.words) {
-      fold |= word;
-    }
-    return fold;
-  }
-}
-
-}  // namespace
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
@@ -186,17 +168,54 @@ void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules)
 }
 
 template <typename Set>
+bool MaskRulesOf<Set>::adds_to(const Set& set) const {
+  if (std::any_of(no_left_.begin(), no_left_.end(),
+                  [&](std::uint32_t rule) { return !fdp::within(right_[rule], set); })) {
+    return true;
+  }
+  index_for_within();
+  const Mask fold = folded(set);
+  bool adds = false;
+  for_each_token(set, [&](Token t) {
+    for (std::uint32_t k = key_starts_[t]; k < key_starts_[t + 1] && !adds; ++k) {
+      const Keyed& keyed = keyed_[k];
+      adds = (keyed.fold & ~fold) == 0 && fdp::within(left_[keyed.rule], set) &&
+             !fdp::within(right_[keyed.rule], set);
+    }
+  });
+  return adds;
+}
+
+template <typename Set>
 Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
   const std::size_t sweep_words = token_count_of(on_left_ & ~from) * ((left_.size() + 63) / 64);
-  return left_starts_.back() < 2 * sweep_words ? close_by_counts(from, enough)
-                                               : close_by_sweeps(from, enough);
+  return left_starts_.back() < 2 * sweep_words
+             ? close_by_counts(from, enough)
+             : close_by_counts_then_sweeps(from, enough, sweep_words);
 }
 
 template <typename Set>
 Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
   Set reached = from;
-  if (fdp::within(enough, reached) || left_.empty()) {
+  counts_within(reached, enough, ~std::size_t{0});
+  return reached;
+}
+
+template <typename Set>
+Set MaskRulesOf<Set>::close_by_counts_then_sweeps(const Set& from, const Set& enough,
+                                                  std::size_t budget) {
+  Set reached = from;
+  if (counts_within(reached, enough, budget)) {
     return reached;
+  }
+  // `reached` lies between `from` and its closure: both have one closure.
+  return close_by_sweeps(reached, enough);
+}
+
+template <typename Set>
+bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_t budget) {
+  if (fdp::within(enough, reached) || left_.empty()) {
+    return true;
   }
   index_for_counts();
   if (++epoch_ == 0) {
@@ -204,7 +223,7 @@ Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
     epoch_ = 1;
   }
   queue_.clear();
-  for_each_token(from, [this](Token t) { queue_.push_back(t); });
+  for_each_token(reached, [this](Token t) { queue_.push_back(t); });
   // Whether firing `rule` reached all of `enough`.
   const auto fire = [&](std::uint32_t rule) {
     const Set fresh = right_[rule] & ~reached;
@@ -217,12 +236,16 @@ Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
   };
   for (const std::uint32_t rule : no_left_) {
     if (fire(rule)) {
-      return reached;
+      return true;
     }
   }
   // Whether one more token of `rule`'s left side reached fires it and so
-  // reaches all of `enough`.
+  // reaches all of `enough`, or the budget is spent (checked after).
   const auto take = [&](std::uint32_t rule) {
+    if (budget == 0) {
+      return true;
+    }
+    --budget;
     if (stamps_[rule] != epoch_) {
       stamps_[rule] = epoch_;
       unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
@@ -235,14 +258,12 @@ Set MaskRulesOf<Set>::close_by_counts(const Set& from, const Set& enough) {
     const auto first =
         std::span(first_with_)
             .subspan(first_with_starts_[t], first_with_starts_[t + 1] - first_with_starts_[t]);
-    if (std::any_of(first.begin(), first.end(), take)) {
-      return reached;
-    }
-    if (!later_with_.empty() && std::any_of(later_with_[t].begin(), later_with_[t].end(), take)) {
-      return reached;
+    if (std::any_of(first.begin(), first.end(), take) ||
+        (!later_with_.empty() && std::any_of(later_with_[t].begin(), later_with_[t].end(), take))) {
+      return budget != 0 || fdp::within(enough, reached);
     }
   }
-  return reached;
+  return true;
 }
 
 template <typename Set>

@@ -26,7 +26,11 @@
 // since one sweep fires whole chains that run in that order. By counts, the
 // rules listed under the tokens it reaches plus a set operation per rule
 // that fires; `close` takes the counts when all the left sides' tokens
-// together are fewer than the word operations of two sweeps. `add` costs
+// together are fewer than the word operations of two sweeps, else the
+// counts until they have taken as many rules as one sweep costs word
+// operations, then the sweeps from what they reached: a closure that stays
+// within a few tokens costs the rules listed under them, a large one at
+// most about one sweep more than the sweeps alone. `add` costs
 // O(|L|) amortised, and each index costs as much again for a rule when it
 // is first used after the rule was added. Memory: two sets, two numbers and
 // a word a rule; for the counts two numbers a rule and one per token of
@@ -70,6 +74,9 @@ class MaskRulesOf {
   Set close(const Set& from, const Set& enough = full_set<Set>());
   Set close_by_sweeps(const Set& from, const Set& enough = full_set<Set>());
   Set close_by_counts(const Set& from, const Set& enough = full_set<Set>());
+  // By counts until it has taken `budget` rules from the tokens' lists, then
+  // by sweeps from what it reached (which has the same closure).
+  Set close_by_counts_then_sweeps(const Set& from, const Set& enough, std::size_t budget);
 
   // Room for `rules` rules in all, so that adding them moves nothing.
   void reserve(std::size_t rules);
@@ -90,10 +97,20 @@ class MaskRulesOf {
   // ∅ -> ∅ read where it is is never listed.)
   void within(const Set& set, std::vector<std::uint32_t>& rules) const;
 
+  // Whether some rule with its left side within `set` adds something to it:
+  // whether the closure of `set` is larger than `set`. Costs what `within`
+  // costs to find those rules, without sorting or listing them, and stops at
+  // the first that adds something.
+  [[nodiscard]] bool adds_to(const Set& set) const;
+
  private:
   // One sweep over the words of rules, growing `reached`; returns whether
   // anything fired. Stops early once `target` lies within `reached`.
   bool sweep(Set& reached, const Set& target);
+  // Grows `reached` by counts, taking at most `budget` rules from the
+  // tokens' lists; returns whether it stopped at the closure or once it held
+  // `enough` (else the budget ran out).
+  bool counts_within(Set& reached, const Set& enough, std::size_t budget);
   // Each way of closing has its index, built on its first use and kept up
   // to date from then on: the rules added since are taken into it.
   void index_for_sweeps();

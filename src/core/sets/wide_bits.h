@@ -98,6 +98,31 @@ template <typename Set>
 bool within(const Set& a, const Set& b) {
   return is_empty(a & ~b);
 }
+// The words of a set ORed into one: bit b set when the set holds a token
+// t with t % 64 == b. A subset's fold lies within the set's.
+template <typename Set>
+Mask folded(const Set& set) {
+  if constexpr (std::is_same_v<Set, Mask>) {
+    return set;
+  } else {
+    Mask fold = 0;
+    for (const std::uint64_t word : set.words) {
+      fold |= word;
+    }
+    return fold;
+  }
+}
+
+// The same as one loop of words with no temporary sets, which the compiler
+// keeps inline (the general one is a call on the wide sets).
+template <std::size_t W>
+bool within(const Bits<W>& a, const Bits<W>& b) {
+  std::uint64_t outside = 0;
+  for (std::size_t k = 0; k < W; ++k) {
+    outside |= a.words[k] & ~b.words[k];
+  }
+  return outside == 0;
+}
 
 inline bool holds(Mask set, Token t) { return (set >> t & 1U) != 0; }
 template <std::size_t W>
