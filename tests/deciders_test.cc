@@ -24,6 +24,7 @@
 #include "core/sets/wide_bits.h"
 #include "random_inputs.h"
 #include "reference/literal_check.h"
+#include "store_of_text.h"
 #include "verdict_cases.h"
 
 namespace fdp {
@@ -37,12 +38,7 @@ constexpr testing::Shape kRandomShape{.fewest_names = 7,
                                       .fewest_dependences = 1,
                                       .most_dependences = 6};
 
-Dependence store_of_text(const std::string& text) {
-  std::istringstream in(text);
-  Dependence store;
-  read_input(in, store);
-  return store;
-}
+using testing::store_of_text;
 
 // Small inputs of every mined shape: few attributes, so that the literal
 // test stays quick, and short left sides, so that closures reach far.

@@ -20,36 +20,18 @@
 #include "core/report/text_report.h"
 #include "random_inputs.h"
 #include "reference/literal_chase.h"
+#include "store_of_text.h"
 #include "verdict_cases.h"
 
 namespace fdp {
 namespace {
 
-Dependence store_of_text(const std::string& text) {
-  std::istringstream in(text);
-  Dependence store;
-  read_input(in, store);
-  return store;
-}
+using testing::store_of_text;
 
 // The final tableau of the literal chase, lossless or lossy.
 Tableau literal_final_tableau(const Dependence& store) {
   LiteralTableau tableau(store);
-  const std::size_t rows = store.components().size();
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t i = 0; i < store.dependence_count(); ++i) {
-      for (std::size_t a = 0; a < rows; ++a) {
-        for (std::size_t b = a + 1; b < rows; ++b) {
-          if (tableau.agree(a, b, store.left_sides()[i])) {
-            for (const NameId id : store.right_sides()[i]) {
-              changed = tableau.equate(a, b, id) || changed;
-            }
-          }
-        }
-      }
-    }
-  }
+  tableau.chase_to_end();
   return tableau.numbered();
 }
 

@@ -14,18 +14,14 @@
 
 #include "core/input/input_reader.h"
 #include "core/report/utf8.h"
+#include "store_of_text.h"
 
 namespace fdp {
 namespace {
 
 using nlohmann::json;
 
-Dependence store_of_text(const std::string& text) {
-  std::istringstream in(text);
-  Dependence store;
-  read_input(in, store);
-  return store;
-}
+using testing::store_of_text;
 
 json document_of(const Dependence& store, const ExplainOptions& options) {
   std::ostringstream out;

@@ -19,16 +19,12 @@
 #include "core/report/text_sink.h"
 #include "random_inputs.h"
 #include "reference/literal_check.h"
+#include "store_of_text.h"
 
 namespace fdp {
 namespace {
 
-Dependence store_of_text(const std::string& text) {
-  std::istringstream in(text);
-  Dependence store;
-  read_input(in, store);
-  return store;
-}
+using testing::store_of_text;
 
 std::string repaired_text(const Dependence& store) {
   const Explanation result = explain(store, {false, true});

@@ -58,4 +58,34 @@ async function openFile(page, file) {
   await waitForRun(page, before);
 }
 
-module.exports = {root, pagePath, fdexplain, fdpreserve, launch, open, runsOf, waitForRun, openFile};
+// Puts `text` into the input box as typing would (an input event follows),
+// without deciding it.
+async function typeInput(page, text) {
+  await page.evaluate((typed) => {
+    const box = document.getElementById('input');
+    box.value = typed;
+    box.dispatchEvent(new Event('input'));
+  }, text);
+}
+
+// Types `text` into the box, presses Decide and waits for its result.
+async function decideTyped(page, text) {
+  const before = await runsOf(page);
+  await typeInput(page, text);
+  await page.click('#decide');
+  await waitForRun(page, before);
+}
+
+module.exports = {
+  root,
+  pagePath,
+  fdexplain,
+  fdpreserve,
+  launch,
+  open,
+  runsOf,
+  waitForRun,
+  openFile,
+  typeInput,
+  decideTyped,
+};

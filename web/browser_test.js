@@ -123,11 +123,7 @@ describe('every example', () => {
       const page = await b.open(browser);
       const before = await b.runsOf(page);
       await page.focus('#input');
-      await page.evaluate((text) => {
-        const box = document.getElementById('input');
-        box.value = text;
-        box.dispatchEvent(new Event('input'));
-      }, fs.readFileSync(file, 'utf8'));
+      await b.typeInput(page, fs.readFileSync(file, 'utf8'));
       await page.keyboard.down('Control');
       await page.keyboard.press('Enter');
       await page.keyboard.up('Control');
@@ -174,14 +170,7 @@ describe('warnings', () => {
     const expected = fdexplainReport(named);
     assert.ok(expected.warnings.length >= 2);
     const page = await b.open(browser);
-    const before = await b.runsOf(page);
-    await page.evaluate((typed) => {
-      const box = document.getElementById('input');
-      box.value = typed;
-      box.dispatchEvent(new Event('input'));
-    }, text);
-    await page.click('#decide');
-    await b.waitForRun(page, before);
+    await b.decideTyped(page, text);
     const seen = await shown(page);
     assert.deepEqual(seen.warnings, expected.warnings);
     const buttons = await page.$$('#warnings li button');
@@ -577,14 +566,7 @@ describe('the verdict and the join', () => {
     fs.writeFileSync(named, text);
     const expected = fdexplainReport(named);
     const page = await b.open(browser);
-    const before = await b.runsOf(page);
-    await page.evaluate((typed) => {
-      const box = document.getElementById('input');
-      box.value = typed;
-      box.dispatchEvent(new Event('input'));
-    }, text);
-    await page.click('#decide');
-    await b.waitForRun(page, before);
+    await b.decideTyped(page, text);
     const count = expected.warnings.length;
     assert.ok(count >= 2);
     assert.match(await page.$eval('#meaning', (e) => e.textContent),

@@ -403,16 +403,19 @@
     $('verdict-box').hidden = false;
   }
 
+  // For each [shown, total, noun] cut short, "`lead` shown of its total noun".
+  function cutParts(lead, counts) {
+    return counts.filter(([shown, total]) => shown < total)
+        .map(([shown, total, noun]) => `${lead} ${shown} of its ${total} ${noun}`);
+  }
+
   function renderGrid(answer) {
     const {grid} = answer;
     draw.drawGrid($('grid'), answer);
-    const parts = [];
-    if (grid.rows.length < grid.rowCount) {
-      parts.push(`the first ${grid.rows.length} of its ${grid.rowCount} components`);
-    }
-    if (grid.columns.length < grid.columnCount) {
-      parts.push(`the first ${grid.columns.length} of its ${grid.columnCount} names`);
-    }
+    const parts = cutParts('the first', [
+      [grid.rows.length, grid.rowCount, 'components'],
+      [grid.columns.length, grid.columnCount, 'names'],
+    ]);
     $('grid-size').textContent = parts.length === 0 ? '' :
         `The grid shows ${parts.join(' and ')}; the JSON report holds them all.`;
     $('keys-of-r').textContent =
@@ -524,13 +527,10 @@
     draw.drawTableau($(id), grid.columns, tableau.rows, join.lossless ? null : join.joined);
     $(`${id}-box`).hidden = false;
     $(`${id}-caption`).hidden = false;
-    const parts = [];
-    if (tableau.rows.length < tableau.row_count) {
-      parts.push(`its first ${tableau.rows.length} of its ${tableau.row_count} rows`);
-    }
-    if (grid.columns.length < grid.columnCount) {
-      parts.push(`its first ${grid.columns.length} of its ${grid.columnCount} columns`);
-    }
+    const parts = cutParts('its first', [
+      [tableau.rows.length, tableau.row_count, 'rows'],
+      [grid.columns.length, grid.columnCount, 'columns'],
+    ]);
     $('tableau-size').textContent = parts.length === 0 ? '' :
         `The tableau shows ${parts.join(' and ')}; the JSON report holds it whole.`;
   }

@@ -65,23 +65,28 @@ Tableau LiteralTableau::numbered() const {
   return tableau;
 }
 
-JoinResult literal_chase(const Dependence& store) {
-  LiteralTableau tableau(store);
-  const std::size_t rows = store.components().size();
+void LiteralTableau::chase_to_end() {
+  const std::size_t rows = store_.components().size();
   for (bool changed = true; changed;) {
     changed = false;
-    for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    for (std::size_t i = 0; i < store_.dependence_count(); ++i) {
       for (std::size_t a = 0; a < rows; ++a) {
         for (std::size_t b = a + 1; b < rows; ++b) {
-          if (tableau.agree(a, b, store.left_sides()[i])) {
-            for (const NameId id : store.right_sides()[i]) {
-              changed = tableau.equate(a, b, id) || changed;
+          if (agree(a, b, store_.left_sides()[i])) {
+            for (const NameId id : store_.right_sides()[i]) {
+              changed = equate(a, b, id) || changed;
             }
           }
         }
       }
     }
   }
+}
+
+JoinResult literal_chase(const Dependence& store) {
+  LiteralTableau tableau(store);
+  tableau.chase_to_end();
+  const std::size_t rows = store.components().size();
   JoinResult result;
   for (std::size_t row = 0; row < rows && !result.lossless; ++row) {
     result.lossless = tableau.complete(row);

@@ -31,6 +31,9 @@ class LiteralTableau {
   // symbols throughout the column: the distinguished one wins, else the
   // smaller. False when they agreed already.
   bool equate(std::size_t a, std::size_t b, NameId name);
+  // Every dependence on every pair of rows, pass after pass, until a pass
+  // changes nothing: the final tableau.
+  void chase_to_end();
   // Whether row `row` is distinguished under every name of R.
   [[nodiscard]] bool complete(std::size_t row) const;
   // The tableau with its symbols numbered as Tableau says.
