@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/input/line_reader.h"
-#include "core/input/line_syntax.h"
+#include "core/store/line_syntax.h"
 #include "core/store/list_store.h"
 #include "core/store/name_table.h"
 

@@ -1,4 +1,4 @@
-#include "core/input/line_syntax.h"
+#include "core/store/line_syntax.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "core/store/dependence.h"
 
-#include "core/engine/preservation.h"
-#include "core/input/line_syntax.h"
+#include "core/store/line_syntax.h"
 
 namespace fdp {
 
@@ -16,12 +15,6 @@ void Dependence::set_dependence(std::string_view line) {
   const DependenceTexts texts = split_dependence_texts(line);
   append_names(texts.left, left_sides_);
   append_names(texts.right, right_sides_);
-}
-
-bool Dependence::check() const {
-  // With nothing to preserve there is nothing to build: a decomposition of
-  // millions of names answers at once.
-  return dependence_count() == 0 || Preservation(*this).all_preserved();
 }
 
 AttributeList Dependence::to_list(std::span<const NameId> ids) const {

@@ -17,7 +17,8 @@
 // works on copies and is the readable definition of the test; `check_literal`
 // (src/reference/literal_check.h) is the test built from it, kept for the
 // tests as the reference. `check` returns the same verdict on every input,
-// computed fast by Preservation (core/engine/preservation.h).
+// computed fast by Preservation (core/engine/preservation.h; `check` is
+// defined in core/engine/dependence_check.cc).
 
 #include <cstddef>
 #include <span>
