@@ -9,7 +9,6 @@ namespace {
 // Components of up to this many tokens have their contributions remembered.
 constexpr std::size_t kMaskBits = 64;
 // At most this many contributions are remembered (a few MiB).
-constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -121,10 +120,9 @@ std::span<const Token> ZGrowth::contribution_by_mask(std::uint32_t component) {
   if (inside == all) {
     return added_;
   }
-  const MemoKey key{inside, component};
   std::uint64_t added = 0;
-  if (const auto known = memo_.find(key); known != memo_.end()) {
-    added = known->second;
+  if (const std::uint64_t* known = memo_.find(inside, component)) {
+    added = *known;
   } else {
     inside_.clear();
     for (std::size_t p = 0; p < part.size(); ++p) {
@@ -138,9 +136,7 @@ std::span<const Token> ZGrowth::contribution_by_mask(std::uint32_t component) {
         added |= std::uint64_t{1} << p;
       }
     }
-    if (memo_.size() < kMemoLimit) {
-      memo_.emplace(key, added);
-    }
+    memo_.remember(inside, component, added);
   }
   for (std::size_t p = 0; p < part.size(); ++p) {
     if ((added >> p & 1U) != 0) {

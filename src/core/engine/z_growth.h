@@ -22,11 +22,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "core/sets/mask_bits.h"
+#include "core/sets/part_memo.h"
 #include "core/sets/stamp_set.h"
 #include "core/sets/token_closure.h"
 #include "core/sets/token_sets.h"
@@ -84,17 +84,7 @@ class ZGrowth {
 
   // Known contributions: (component, z ∩ Ri) -> closure(z ∩ Ri) ∩ Ri − z,
   // the sets as bit masks over the component's positions.
-  struct MemoKey {
-    std::uint64_t inside = 0;
-    std::uint32_t component = 0;
-    bool operator==(const MemoKey&) const = default;
-  };
-  struct MemoHash {
-    std::size_t operator()(const MemoKey& key) const {
-      return std::hash<std::uint64_t>{}(key.inside * 0x9e3779b97f4a7c15ULL ^ key.component);
-    }
-  };
-  std::unordered_map<MemoKey, std::uint64_t, MemoHash> memo_;
+  PartMemo<Mask, std::uint64_t> memo_;
   std::vector<Token> added_;
   std::vector<Token> inside_;
 };
