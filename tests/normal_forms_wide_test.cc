@@ -177,9 +177,21 @@ TEST(NormalFormsWide, ThirdFormOfWidePartsHasItsCertificate) {
 // Superkeys of a part of 80 names shrunk in lanes, 64 of them and a few,
 // orders of every length (none too), some with names to keep: each lane
 // ends where dropping its names one by one, in order, by plain closures
-// ends, and that is a key when it keeps nothing.
+// ends, and that is a key when it keeps nothing. Rules of two names on the
+// right and of five on the left are swept apart from the others.
 TEST(NormalFormsWide, KeysInLanesShrinkAsOneByOne) {
-  const Dependence store = testing::store_of({names_from(0, 80)}, random_rules(80, 1500, 7));
+  std::vector<std::string> rules = random_rules(80, 1300, 7);
+  for (const std::string& rule : random_rules(80, 200, 9, 2)) {
+    rules.push_back(rule);
+  }
+  for (std::size_t r = 0; r < 40; ++r) {
+    std::string rule;
+    for (std::size_t i = 0; i < 5; ++i) {
+      rule.append(i == 0 ? "" : ",").append(name('n', (r * 7 + i * 13) % 80));
+    }
+    rules.push_back(rule.append("->").append(name('n', (r * 7 + 71) % 80)));
+  }
+  const Dependence store = testing::store_of({names_from(0, 80)}, rules);
   const std::vector<NameId> part = as_set(store.components()[0]);
   std::vector<std::uint32_t> chased(store.dependence_count());
   std::iota(chased.begin(), chased.end(), 0U);
