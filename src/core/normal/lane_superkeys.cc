@@ -9,7 +9,7 @@ LaneSuperkeys::LaneSuperkeys(const ChaseRules& rules, std::size_t names) : lanes
   for (std::size_t k = 0; k < rules.size(); ++k) {
     if (rules.left(k).size() <= kRowLeft && rules.right(k).size() == 1) {
       Row row{{padding, padding, padding, padding}, rules.right(k).front()};
-      std::copy(rules.left(k).begin(), rules.left(k).end(), row.left);
+      std::copy(rules.left(k).begin(), rules.left(k).end(), row.left.begin());
       rows_.push_back(row);
       continue;
     }

@@ -21,6 +21,7 @@
 // every lane holds the goal. Plus a word per name of the store to clear.
 // Memory: a word per name and the rules' names, copied once.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,7 +52,7 @@ class LaneSuperkeys {
 
   static constexpr std::size_t kRowLeft = 4;
   struct Row {
-    NameId left[kRowLeft];
+    std::array<NameId, kRowLeft> left;
     NameId right;
   };
 

@@ -274,6 +274,8 @@ std::optional<ComponentForm> form_by_primes(SetClosure& closure, LaneSuperkeys& 
     if (!keys) {
       return std::nullopt;
     }
+    // Each key found is looked for among those known.
+    budget.spend(keys->size() * known.keys().size());
     for (auto& found : *keys) {
       known.add(std::move(found));
     }
