@@ -95,16 +95,13 @@ std::vector<Row> wide_rows(const Options& options, const WideSizes& sizes,
   shape.dependences = sizes.wide;
   const std::string wide = mined_input(options, "wide" + over, shape, notes);
   std::vector<Row> rows;
-  // Split over 300 attributes keeps one component of 284 undecided: its
-  // keys have some seven names, and not every name is found in one. The
-  // small sizes of a smoke run (--small) give the key search a budget a
+  // The small sizes of a smoke run (--small) give the key search a budget a
   // tenth as large, which leaves Wide and Split over 100 and 300 attributes
   // partly undecided: what is promised holds for the benchmark's sizes.
   const bool wide_settled = !options.small;
-  for (auto& part :
-       {both_rows(options, "Synthesized" + over, synthesized, 2, 3),
-        both_rows(options, "Wide" + over, wide, 2, 3, wide_settled),
-        both_rows(options, "Split" + over, split, 2, 3, wide_settled && sizes.attributes < 300)}) {
+  for (auto& part : {both_rows(options, "Synthesized" + over, synthesized, 2, 3),
+                     both_rows(options, "Wide" + over, wide, 2, 3, wide_settled),
+                     both_rows(options, "Split" + over, split, 2, 3, wide_settled)}) {
     rows.insert(rows.end(), part.begin(), part.end());
   }
   if (sizes.attributes <= 100) {

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/normal/lane_keys.h"
+#include "core/normal/lane_superkeys.h"
 #include "core/normal/normal_forms.h"
+#include "core/normal/set_closure.h"
 #include "random_inputs.h"
 #include "reference/brute_normal_forms.h"
 #include "verdict_cases.h"
@@ -71,9 +75,10 @@ TEST(NormalFormsWide, SmallPartsAgreeWithEverySubsetWithOrWithoutTables) {
   }
 }
 
-// Names n0 .. n(names - 1); `rules` dependences of 2 or 3 names on the left,
-// drawn from `seed`, with no name on its own right side.
-std::vector<std::string> random_rules(std::size_t names, std::size_t rules, std::uint64_t seed) {
+// Names n0 .. n(names - 1); `rules` dependences of 2 or 3 names on the left
+// and `rights` on the right, drawn from `seed`, with no name on both sides.
+std::vector<std::string> random_rules(std::size_t names, std::size_t rules, std::uint64_t seed,
+                                      std::size_t rights = 1) {
   std::mt19937_64 rng(seed);
   std::vector<std::string> out;
   for (std::size_t r = 0; r < rules; ++r) {
@@ -87,7 +92,11 @@ std::vector<std::string> random_rules(std::size_t names, std::size_t rules, std:
     for (std::size_t i = 0; i < left; ++i) {
       text.append(i == 0 ? "" : ",").append(name('n', order[i]));
     }
-    out.push_back(text.append("->").append(name('n', order[left])));
+    text.append("->");
+    for (std::size_t i = 0; i < rights; ++i) {
+      text.append(i == 0 ? "" : ",").append(name('n', order[left + i]));
+    }
+    out.push_back(text);
   }
   return out;
 }
@@ -142,20 +151,94 @@ void expect_certified_3nf(const Dependence& store, const std::vector<NameId>& pa
 }
 
 // One part of 80 names holding every rule (the rules are a cover of it), and
-// one of 70 of them (what holds there comes through the names left out).
+// one of 70 of them (what holds there comes through the names left out); a
+// rule of two names on the right may meet a key in either or both.
 TEST(NormalFormsWide, ThirdFormOfWidePartsHasItsCertificate) {
   const struct {
     std::size_t names;
     std::size_t first;  // the part is n(first) .. n(names - 1)
     std::size_t rules;
     std::uint64_t seed;
-  } cases[] = {{80, 0, 1500, 1}, {80, 10, 1500, 2}, {100, 0, 3000, 3}};
+    std::size_t rights;
+  } cases[] = {{80, 0, 1500, 1, 1},
+               {80, 10, 1500, 2, 1},
+               {100, 0, 3000, 3, 1},
+               {80, 0, 1000, 5, 2},
+               {90, 15, 1200, 6, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seed);
-    const Dependence store =
-        testing::store_of({names_from(c.first, c.names)}, random_rules(c.names, c.rules, c.seed));
+    const Dependence store = testing::store_of({names_from(c.first, c.names)},
+                                               random_rules(c.names, c.rules, c.seed, c.rights));
     const NormalForms forms = find_normal_forms(store, nullptr);
     expect_certified_3nf(store, as_set(store.components()[0]), forms.components[0]);
+  }
+}
+
+// Superkeys of a part of 80 names shrunk in lanes, 64 of them and a few,
+// orders of every length (none too), some with names to keep: each lane
+// ends where dropping its names one by one, in order, by plain closures
+// ends, and that is a key when it keeps nothing. Rules of two names on the
+// right and of five on the left are swept apart from the others.
+TEST(NormalFormsWide, KeysInLanesShrinkAsOneByOne) {
+  std::vector<std::string> rules = random_rules(80, 1300, 7);
+  for (const std::string& rule : random_rules(80, 200, 9, 2)) {
+    rules.push_back(rule);
+  }
+  for (std::size_t r = 0; r < 40; ++r) {
+    std::string rule;
+    for (std::size_t i = 0; i < 5; ++i) {
+      rule.append(i == 0 ? "" : ",").append(name('n', (r * 7 + i * 13) % 80));
+    }
+    rules.push_back(rule.append("->").append(name('n', (r * 7 + 71) % 80)));
+  }
+  const Dependence store = testing::store_of({names_from(0, 80)}, rules);
+  const std::vector<NameId> part = as_set(store.components()[0]);
+  std::vector<std::uint32_t> chased(store.dependence_count());
+  std::iota(chased.begin(), chased.end(), 0U);
+  const SetClosure closure(store, chased);
+  LaneSuperkeys lanes(closure.rules(), store.names().size());
+  std::mt19937_64 rng(8);
+  for (const std::size_t count : {std::size_t{64}, std::size_t{5}}) {
+    std::vector<std::vector<NameId>> orders;
+    std::vector<std::vector<NameId>> kept;
+    while (orders.size() < count) {
+      std::vector<NameId> set = part;
+      std::shuffle(set.begin(), set.end(), rng);
+      set.resize(orders.size() % 7 == 0 ? part.size() : 20 + rng() % 40);
+      if (!superkey(store, set, part)) {
+        continue;
+      }
+      const std::size_t keep = orders.size() % 3 == 1 ? 1 + rng() % 2 : 0;
+      kept.emplace_back(set.end() - static_cast<std::ptrdiff_t>(keep), set.end());
+      set.resize(set.size() - keep);
+      orders.push_back(set);
+    }
+    orders.back().clear();
+    kept.back() = part;
+    WorkBudget budget(std::size_t{1} << 30);
+    const auto keys = keys_in_lanes(lanes, part, orders, kept, budget);
+    ASSERT_TRUE(keys.has_value());
+    ASSERT_EQ(keys->size(), count);
+    for (std::size_t k = 0; k < count; ++k) {
+      std::vector<NameId> left = kept[k];
+      left.insert(left.end(), orders[k].begin(), orders[k].end());
+      for (const NameId id : orders[k]) {
+        std::vector<NameId> fewer = left;
+        std::erase(fewer, id);
+        if (superkey(store, fewer, part)) {
+          left = std::move(fewer);
+        }
+      }
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ((*keys)[k], left) << k;
+      if (kept[k].empty()) {
+        for (const NameId id : left) {
+          std::vector<NameId> fewer = left;
+          std::erase(fewer, id);
+          EXPECT_FALSE(superkey(store, fewer, part));
+        }
+      }
+    }
   }
 }
 

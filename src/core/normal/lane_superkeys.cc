@@ -4,8 +4,15 @@
 
 namespace fdp {
 
-LaneSuperkeys::LaneSuperkeys(const ChaseRules& rules, std::size_t names) : lanes_(names, 0) {
+LaneSuperkeys::LaneSuperkeys(const ChaseRules& rules, std::size_t names) : lanes_(names + 1, 0) {
+  const auto padding = static_cast<NameId>(names);
   for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (rules.left(k).size() <= kRowLeft && rules.right(k).size() == 1) {
+      Row row{{padding, padding, padding, padding}, rules.right(k).front()};
+      std::copy(rules.left(k).begin(), rules.left(k).end(), row.left.begin());
+      rows_.push_back(row);
+      continue;
+    }
     names_.insert(names_.end(), rules.left(k).begin(), rules.left(k).end());
     starts_.push_back(static_cast<std::uint32_t>(names_.size()));
     names_.insert(names_.end(), rules.right(k).begin(), rules.right(k).end());
@@ -15,6 +22,16 @@ LaneSuperkeys::LaneSuperkeys(const ChaseRules& rules, std::size_t names) : lanes
 
 bool LaneSuperkeys::sweep(Mask open) {
   bool grew = false;
+  for (const Row& row : rows_) {
+    const Mask fire = open & lanes_[row.left[0]] & lanes_[row.left[1]] & lanes_[row.left[2]] &
+                      lanes_[row.left[3]];
+    Mask& lanes = lanes_[row.right];
+    if ((fire & ~lanes) != 0) {
+      lanes |= fire;
+      grew = true;
+    }
+  }
+  work_ += 2 * rows_.size();
   const std::size_t rules = (starts_.size() - 1) / 2;
   for (std::size_t r = 0; r < rules; ++r) {
     Mask fire = open;
@@ -48,6 +65,7 @@ Mask LaneSuperkeys::lanes_holding(std::span<const NameId> goal, Mask open) const
 Mask LaneSuperkeys::holding(std::span<const std::vector<NameId>> from,
                             std::span<const NameId> goal) {
   std::fill(lanes_.begin(), lanes_.end(), 0);
+  lanes_.back() = ~Mask{0};
   work_ = lanes_.size() + goal.size();
   for (std::size_t k = 0; k < from.size(); ++k) {
     for (const NameId id : from[k]) {

@@ -11,10 +11,12 @@
 namespace fdp {
 namespace {
 
-bool within(const ChaseRules& rules, const std::vector<char>& in_part) {
+// Whether every rule has its right side, and with `lefts` its left side,
+// within the part.
+bool within(const ChaseRules& rules, const std::vector<char>& in_part, bool lefts) {
   const auto outside = [&](NameId id) { return in_part[id] == 0; };
   for (std::size_t k = 0; k < rules.size(); ++k) {
-    if (std::any_of(rules.left(k).begin(), rules.left(k).end(), outside) ||
+    if ((lefts && std::any_of(rules.left(k).begin(), rules.left(k).end(), outside)) ||
         std::any_of(rules.right(k).begin(), rules.right(k).end(), outside)) {
       return false;
     }
@@ -24,7 +26,8 @@ bool within(const ChaseRules& rules, const std::vector<char>& in_part) {
 
 // The names of the part on no rule's right side, when every cover rule lies
 // within the part; nothing otherwise. When the chased rules all do, so do
-// those of their cover, which is then not built.
+// those of their cover, which is then not built; nor is it when a chased
+// rule's right side leaves the part, since a cover rule's then does.
 std::optional<std::vector<NameId>> sole_key_candidate(SetClosure& closure,
                                                       std::span<const NameId> names) {
   std::vector<char> in_part(closure.name_count(), 0);
@@ -32,7 +35,8 @@ std::optional<std::vector<NameId>> sole_key_candidate(SetClosure& closure,
     in_part[id] = 1;
   }
   const ChaseRules& rules = closure.rules();
-  if (!within(rules, in_part) && !within(closure.cover_rules(), in_part)) {
+  if (!within(rules, in_part, true) &&
+      (!within(rules, in_part, false) || !within(closure.cover_rules(), in_part, true))) {
     return std::nullopt;
   }
   std::vector<char> on_right(closure.name_count(), 0);

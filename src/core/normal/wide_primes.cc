@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/normal/lane_keys.h"
+
 namespace fdp {
 namespace {
 
@@ -70,47 +72,6 @@ std::optional<Violation> first_violation(SetClosure& closure, LaneSuperkeys& lan
   return std::nullopt;
 }
 
-// Each superkey less every name but its own `keep` it can do without: a
-// key when the superkey less `keep` is no superkey. Shrinks them all
-// together, so that their tests share the lanes.
-std::optional<std::vector<std::vector<NameId>>> shrunk(
-    LaneSuperkeys& lanes, std::span<const NameId> names,
-    std::vector<std::pair<std::vector<NameId>, NameId>> superkeys_to_shrink, WorkBudget& budget) {
-  std::vector<std::vector<NameId>> keys;
-  while (!superkeys_to_shrink.empty()) {
-    std::vector<std::vector<NameId>> fewer;
-    std::vector<std::size_t> begins;
-    for (const auto& [superkey, keep] : superkeys_to_shrink) {
-      begins.push_back(fewer.size());
-      for (std::size_t i = 0; i < superkey.size(); ++i) {
-        if (superkey[i] != keep) {
-          fewer.push_back(superkey);
-          fewer.back().erase(fewer.back().begin() + static_cast<std::ptrdiff_t>(i));
-        }
-      }
-    }
-    begins.push_back(fewer.size());
-    const auto held = superkeys(lanes, names, fewer, budget);
-    if (!held) {
-      return std::nullopt;
-    }
-    std::size_t still = 0;
-    for (std::size_t s = 0; s + 1 < begins.size(); ++s) {
-      const auto from = held->begin() + static_cast<std::ptrdiff_t>(begins[s]);
-      const auto to = held->begin() + static_cast<std::ptrdiff_t>(begins[s + 1]);
-      const auto first = std::find(from, to, true);
-      if (first == to) {
-        keys.push_back(std::move(superkeys_to_shrink[s].first));
-      } else {
-        superkeys_to_shrink[still++] = {fewer[static_cast<std::size_t>(first - held->begin())],
-                                        superkeys_to_shrink[s].second};
-      }
-    }
-    superkeys_to_shrink.resize(still);
-  }
-  return keys;
-}
-
 // A key that holds names[a], grown as key_search.h's key_with does: a set
 // the closure of which misses names[a] takes the other names, from the
 // last one back, while it still misses it (a run of names at once when it
@@ -158,12 +119,139 @@ std::optional<std::vector<NameId>> key_with(SetClosure& closure, LaneSuperkeys& 
   if (!held || !held->front()) {
     return std::nullopt;
   }
-  auto keys = shrunk(lanes, names, {{std::move(superkey), names[a]}}, budget);
+  std::erase(superkey, names[a]);
+  const std::vector<NameId> keep{names[a]};
+  auto keys = keys_in_lanes(lanes, names, std::span(&superkey, 1), std::span(&keep, 1), budget);
   if (!keys) {
     return std::nullopt;
   }
   return std::move(keys->front());
 }
+
+// The keys found of a part and the names they hold.
+class KnownKeys {
+ public:
+  KnownKeys(std::span<const NameId> names, const std::vector<NameId>& key)
+      : names_(names), prime_(names.size(), 0) {
+    add(key);
+  }
+
+  void add(std::vector<NameId> key) {
+    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {
+      return;
+    }
+    for (const NameId id : key) {
+      if (prime_[place(id)] == 0) {
+        prime_[place(id)] = 1;
+        ++primes_;
+      }
+    }
+    keys_.push_back(std::move(key));
+  }
+
+  [[nodiscard]] std::size_t place(NameId id) const {
+    return static_cast<std::size_t>(std::lower_bound(names_.begin(), names_.end(), id) -
+                                    names_.begin());
+  }
+  [[nodiscard]] bool prime(std::size_t i) const { return prime_[i] != 0; }
+  [[nodiscard]] bool all_prime() const { return primes_ == names_.size(); }
+  [[nodiscard]] const std::vector<std::vector<NameId>>& keys() const { return keys_; }
+  std::vector<std::vector<NameId>> taken() { return std::move(keys_); }
+
+ private:
+  std::span<const NameId> names_;
+  std::vector<char> prime_;
+  std::size_t primes_ = 0;
+  std::vector<std::vector<NameId>> keys_;
+};
+
+// Superkeys that may hold names not yet known prime, from the rules: for a
+// rule X->Y with X in the part and a known key K that meets Y, X + (K - Y)
+// determines K. Each name A not known prime takes the rules with A in X in
+// turn, keys in the order found, rules ascending, one a batch.
+class RuleSuperkeys {
+ public:
+  RuleSuperkeys(const ChaseRules& rules, std::span<const NameId> names, std::size_t name_count)
+      : rules_(rules), names_(names), in_part_(name_count, 0), next_(names.size()) {
+    for (const NameId id : names) {
+      in_part_[id] = 1;
+    }
+  }
+
+  // Up to a lane test of superkeys, each as the names to drop, in the order
+  // to drop them: those of K - Y first, then X's, those known prime first,
+  // its name A last. Scanning the rules is charged to the budget.
+  std::vector<std::vector<NameId>> batch(const KnownKeys& known, WorkBudget& budget) {
+    std::vector<std::vector<NameId>> orders;
+    for (bool more = true; more && orders.size() < LaneSuperkeys::kLanes;) {
+      more = false;
+      for (std::size_t i = 0; i < names_.size() && orders.size() < LaneSuperkeys::kLanes; ++i) {
+        if (!known.prime(i)) {
+          if (auto order = next_for(i, known, budget)) {
+            orders.push_back(std::move(*order));
+            more = true;
+          }
+        }
+      }
+    }
+    return orders;
+  }
+
+ private:
+  struct Cursor {
+    std::size_t key = 0;
+    std::size_t rule = 0;
+  };
+
+  std::optional<std::vector<NameId>> next_for(std::size_t i, const KnownKeys& known,
+                                              WorkBudget& budget) {
+    const auto waiting = rules_.waiting_on(names_[i]);
+    Cursor& at = next_[i];
+    for (; at.key < known.keys().size() && !budget.out(); ++at.key, at.rule = 0) {
+      const std::vector<NameId>& key = known.keys()[at.key];
+      while (at.rule < waiting.size()) {
+        const std::uint32_t r = waiting[at.rule++];
+        const auto left = rules_.left(r);
+        const auto right = rules_.right(r);
+        budget.spend(left.size() + right.size());
+        const auto in_key = [&](NameId id) {
+          return std::binary_search(key.begin(), key.end(), id);
+        };
+        if (std::any_of(right.begin(), right.end(), in_key) &&
+            std::all_of(left.begin(), left.end(), [&](NameId id) { return in_part_[id] != 0; })) {
+          return order_of(left, right, key, known, i);
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::vector<NameId> order_of(std::span<const NameId> left, std::span<const NameId> right,
+                               const std::vector<NameId>& key, const KnownKeys& known,
+                               std::size_t i) const {
+    std::vector<NameId> order;
+    for (const NameId id : key) {
+      if (std::find(right.begin(), right.end(), id) == right.end() &&
+          std::find(left.begin(), left.end(), id) == left.end()) {
+        order.push_back(id);
+      }
+    }
+    for (const bool prime : {true, false}) {
+      for (const NameId id : left) {
+        if (id != names_[i] && known.prime(known.place(id)) == prime) {
+          order.push_back(id);
+        }
+      }
+    }
+    order.push_back(names_[i]);
+    return order;
+  }
+
+  const ChaseRules& rules_;
+  std::span<const NameId> names_;
+  std::vector<char> in_part_;
+  std::vector<Cursor> next_;
+};
 
 }  // namespace
 
@@ -174,88 +262,36 @@ std::optional<ComponentForm> form_by_primes(SetClosure& closure, LaneSuperkeys& 
   if (!violation) {
     return std::nullopt;
   }
-  std::vector<std::vector<NameId>> keys{key};
-  std::vector<char> prime(names.size(), 0);
-  const auto place = [&](NameId id) {
-    return static_cast<std::size_t>(std::lower_bound(names.begin(), names.end(), id) -
-                                    names.begin());
-  };
-  const auto mark = [&](const std::vector<NameId>& found) {
-    for (const NameId id : found) {
-      prime[place(id)] = 1;
-    }
-  };
-  mark(key);
-  // Per name, the pairs (key, name of it) tried so far, in order.
-  std::vector<std::size_t> tried(names.size(), 0);
-  for (;;) {
-    std::vector<std::vector<NameId>> sets;
-    std::vector<std::size_t> whose;
-    // A pair for each name not yet prime, and more, name by name, while the
-    // lanes of a test are not all taken.
-    for (bool more = true; more && (sets.empty() || sets.size() % LaneSuperkeys::kLanes != 0);) {
-      more = false;
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        // The next pair for name i, keys in the order found, names in order.
-        std::size_t pair = tried[i];
-        std::size_t k = 0;
-        while (k < keys.size() && pair >= keys[k].size()) {
-          pair -= keys[k].size();
-          ++k;
-        }
-        if (prime[i] != 0 || k == keys.size() ||
-            (!sets.empty() && sets.size() % LaneSuperkeys::kLanes == 0)) {
-          continue;
-        }
-        ++tried[i];
-        more = true;
-        std::vector<NameId> set = keys[k];
-        set.erase(set.begin() + static_cast<std::ptrdiff_t>(pair));
-        set.insert(std::lower_bound(set.begin(), set.end(), names[i]), names[i]);
-        sets.push_back(std::move(set));
-        whose.push_back(i);
-      }
-    }
-    if (sets.empty()) {
+  KnownKeys known(names, key);
+  RuleSuperkeys from_rules(closure.rules(), names, closure.name_count());
+  while (!known.all_prime() && !budget.out()) {
+    const std::vector<std::vector<NameId>> orders = from_rules.batch(known, budget);
+    if (orders.empty()) {
       break;
     }
-    const auto held = superkeys(lanes, names, sets, budget);
-    if (!held) {
+    const std::vector<std::vector<NameId>> none(orders.size());
+    auto keys = keys_in_lanes(lanes, names, orders, none, budget);
+    if (!keys) {
       return std::nullopt;
     }
-    // One superkey per name, the first found.
-    std::vector<std::pair<std::vector<NameId>, NameId>> found;
-    for (std::size_t s = 0; s < sets.size(); ++s) {
-      if ((*held)[s] && prime[whose[s]] == 0 &&
-          (found.empty() || found.back().second != names[whose[s]])) {
-        found.emplace_back(std::move(sets[s]), names[whose[s]]);
-      }
-    }
-    auto shrunk_keys = shrunk(lanes, names, std::move(found), budget);
-    if (!shrunk_keys) {
-      return std::nullopt;
-    }
-    for (auto& found_key : *shrunk_keys) {
-      mark(found_key);
-      if (std::find(keys.begin(), keys.end(), found_key) == keys.end()) {
-        keys.push_back(std::move(found_key));
-      }
+    // Each key found is looked for among those known.
+    budget.spend(keys->size() * known.keys().size());
+    for (auto& found : *keys) {
+      known.add(std::move(found));
     }
   }
-  // The names no pair led to, grown to a key one by one.
+  // The names no rule led to, grown to a key one by one.
   for (std::size_t i = 0; i < names.size() && !budget.out(); ++i) {
-    if (prime[i] == 0) {
+    if (!known.prime(i)) {
       if (auto found = key_with(closure, lanes, names, i, budget)) {
-        mark(*found);
-        if (std::find(keys.begin(), keys.end(), *found) == keys.end()) {
-          keys.push_back(std::move(*found));
-        }
+        known.add(std::move(*found));
       }
     }
   }
-  if (std::find(prime.begin(), prime.end(), 0) != prime.end()) {
+  if (!known.all_prime() || budget.out()) {
     return std::nullopt;
   }
+  std::vector<std::vector<NameId>> keys = known.taken();
   std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
   });

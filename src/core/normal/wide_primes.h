@@ -9,18 +9,20 @@
 // break BCNF and every name is found in a key. The BCNF witness is a rule
 // X->A with X and A in the part (so it holds there) whose left side is no
 // superkey: the first such rule, its left side made least. Keys are found
-// from a key K known: for a name A outside it and a name B of K, K - B is no
-// superkey, so when K - B + A is one, dropping its names but A while it
-// stays one leaves a key that holds A. A name no pair leads to is grown to
-// a key as key_search.h's key_with does. Superkeys are tested 64 sets at
-// once (lane_superkeys.h).
+// from the keys K known and the rules: for a rule X->Y with X in the part
+// and Y meeting K, X + (K - Y) determines K, so it is a superkey, and it is
+// shrunk to a key dropping the names of K first and a name of X not yet
+// known prime last, so that the key tends to keep it. Each name not yet
+// prime takes such superkeys from the rules with it on the left, 64 shrunk
+// at once (lane_keys.h); a name none leads to is grown to a key as
+// key_search.h's key_with does.
 //
 // Exact where it answers; nothing when no witness is found or some name is
-// not found in a key. Cost: a test per 64 rules up to the witness, then
-// per name a test per 64 pairs (K, B) tried until one works, and per key
-// found a test per name it drops, each test a pass over the rules per
-// sweep; per name grown, a closure per run of names tried. All charged to
-// the budget.
+// not found in a key. Cost: a test per 64 rules up to the witness, then per
+// 64 superkeys a test per name of the longest, each test a pass over the
+// rules per sweep, plus a look at each rule with the name on the left per
+// key found; per name grown, a closure per run of names tried. All charged
+// to the budget.
 
 #include <optional>
 #include <span>
