@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lint/checks.h"
+#include "core/sets/stamp_set.h"
 
 namespace fdp {
 namespace {
@@ -33,46 +34,51 @@ class RepeatFinder {
  public:
   explicit RepeatFinder(const NameTable& names) : names_(names) {}
 
+  // Small, so that the walk over every list takes it in line: the message
+  // is made apart, for the few lists that have one.
   std::optional<std::string> operator()(Ids ids, Part part) {
     const std::optional<NameId> repeat =
         ids.size() <= kPairwise ? pairwise_repeat(ids) : stamped_repeat(ids);
     if (!repeat) {
       return std::nullopt;
     }
-    const auto count = static_cast<std::size_t>(std::count(ids.begin(), ids.end(), *repeat));
-    return quoted(names_.name(*repeat)) + " stands " + times(count) + " " + place_of(part) +
-           ", and counts " + times(count) + " here";
+    return message(ids, *repeat, part);
   }
 
  private:
+  std::string message(Ids ids, NameId repeat, Part part) const {
+    const auto count = static_cast<std::size_t>(std::count(ids.begin(), ids.end(), repeat));
+    return quoted(names_.name(repeat)) + " stands " + times(count) + " " + place_of(part) +
+           ", and counts " + times(count) + " here";
+  }
+
   static constexpr std::size_t kPairwise = 8;
 
   static std::optional<NameId> pairwise_repeat(Ids ids) {
     for (std::size_t k = 1; k < ids.size(); ++k) {
-      if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(k), ids[k]) !=
-          ids.begin() + static_cast<std::ptrdiff_t>(k)) {
-        return ids[k];
+      for (std::size_t j = 0; j < k; ++j) {
+        if (ids[j] == ids[k]) {
+          return ids[k];
+        }
       }
     }
     return std::nullopt;
   }
 
   std::optional<NameId> stamped_repeat(Ids ids) {
-    stamps_.resize(names_.size(), 0);
-    ++stamp_;
+    seen_.resize(names_.size());
+    seen_.clear();
     for (const NameId id : ids) {
-      if (stamps_[id] == stamp_) {
+      if (!seen_.insert(id)) {
         return id;
       }
-      stamps_[id] = stamp_;
     }
     return std::nullopt;
   }
 
   const NameTable& names_;
-  // Filled on first use.
-  std::vector<std::size_t> stamps_;
-  std::size_t stamp_ = 0;
+  // The names of the list being looked at; sized on first use.
+  StampSet seen_;
 };
 
 // "'X'", "'X' and 'Y'", "'X', 'Y' and 'Z'", "'X', 'Y', 'Z' and 2 more".

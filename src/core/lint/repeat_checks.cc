@@ -88,19 +88,21 @@ class Keys {
   static constexpr std::size_t kPackedSide = 15;
 
   // `key` followed by the names of `ids` (at most kPackedSide) in ascending
-  // order, sorted by insertion on the stack: sides are short, and most
-  // already in order.
+  // order: as they stand when they do, as most sides do, else sorted on the
+  // stack.
   [[nodiscard]] std::uint64_t packed(std::uint64_t key, Ids ids) const {
-    std::array<NameId, kPackedSide> order;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-      std::size_t at = k;
-      for (; at > 0 && order[at - 1] > ids[k]; --at) {
-        order[at] = order[at - 1];
-      }
-      order[at] = ids[k];
+    if (std::is_sorted(ids.begin(), ids.end())) {
+      return packed_in_order(key, ids);
     }
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-      key = (key << bits_) | order[k];
+    std::array<NameId, kPackedSide> order;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    const auto end = std::copy(ids.begin(), ids.end(), order.begin());
+    std::sort(order.begin(), end);
+    return packed_in_order(key, {order.begin(), end});
+  }
+
+  [[nodiscard]] std::uint64_t packed_in_order(std::uint64_t key, Ids ids) const {
+    for (const NameId id : ids) {
+      key = (key << bits_) | id;
     }
     return key;
   }
