@@ -34,15 +34,21 @@ class RepeatFinder {
  public:
   explicit RepeatFinder(const NameTable& names) : names_(names) {}
 
-  // Small, so that the walk over every list takes it in line: the message
-  // is made apart, for the few lists that have one.
   std::optional<std::string> operator()(Ids ids, Part part) {
-    const std::optional<NameId> repeat =
-        ids.size() <= kPairwise ? pairwise_repeat(ids) : stamped_repeat(ids);
+    const std::optional<NameId> repeat = repeat_of(ids);
     if (!repeat) {
       return std::nullopt;
     }
     return message(ids, *repeat, part);
+  }
+
+  // Whether some list of `lists` holds a name twice.
+  bool any_in(const ListStore& lists) {
+    bool any = false;
+    lists.for_each_list([&](std::size_t /*i*/, Ids ids) {
+      any = any || (ids.size() > 1 && repeat_of(ids).has_value());
+    });
+    return any;
   }
 
  private:
@@ -53,6 +59,10 @@ class RepeatFinder {
   }
 
   static constexpr std::size_t kPairwise = 8;
+
+  std::optional<NameId> repeat_of(Ids ids) {
+    return ids.size() <= kPairwise ? pairwise_repeat(ids) : stamped_repeat(ids);
+  }
 
   static std::optional<NameId> pairwise_repeat(Ids ids) {
     for (std::size_t k = 1; k < ids.size(); ++k) {
@@ -114,6 +124,13 @@ class UnheldNames {
     }
   }
 
+  // Whether some right side holds a name no component holds (the empty one
+  // aside): most inputs have none, and then no dependence is looked at.
+  [[nodiscard]] bool any() const {
+    const auto ids = store_.right_sides().all_ids();
+    return std::any_of(ids.begin(), ids.end(), [&](NameId id) { return quiet_[id] == 0; });
+  }
+
   // The names of dependence i's right side to tell of now.
   std::vector<NameId> take(std::size_t i) {
     std::vector<NameId> found;
@@ -152,12 +169,22 @@ class UnheldNames {
 }  // namespace
 
 void check_repeated_names(const LintInput& input, std::vector<Warning>& warnings) {
-  RepeatFinder find_repeat(input.store().names());
+  const Dependence& store = input.store();
+  RepeatFinder find_repeat(store.names());
+  // Most inputs repeat no name in a list: a walk over the lists, with no
+  // line to find and no message to make, tells.
+  if (!find_repeat.any_in(store.components()) && !find_repeat.any_in(store.left_sides()) &&
+      !find_repeat.any_in(store.right_sides())) {
+    return;
+  }
   for_each_line(input, WarningKind::kRepeatedName, warnings, find_repeat);
 }
 
 void check_right_names_in_no_component(const LintInput& input, std::vector<Warning>& warnings) {
   UnheldNames unheld(input);
+  if (!unheld.any()) {
+    return;
+  }
   for (std::size_t i = 0; i < input.store().dependence_count(); ++i) {
     if (input.arrowless(i)) {
       continue;  // the right side was not written
