@@ -94,10 +94,42 @@ class Keys {
     if (std::is_sorted(ids.begin(), ids.end())) {
       return packed_in_order(key, ids);
     }
+    if (ids.size() <= 4) {
+      return packed_short(key, ids);
+    }
     std::array<NameId, kPackedSide> order;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    const auto end = std::copy(ids.begin(), ids.end(), order.begin());
+    auto* const end = std::copy(ids.begin(), ids.end(), order.begin());
     std::sort(order.begin(), end);
     return packed_in_order(key, {order.begin(), end});
+  }
+
+  // The same for two to four names out of order, nearly every such side:
+  // put in order by a network of compare-exchanges on four values, padded
+  // with the largest, which a library sort would do with calls.
+  [[nodiscard]] std::uint64_t packed_short(std::uint64_t key, Ids ids) const {
+    constexpr NameId kPad = UINT32_MAX;
+    NameId a = ids[0];
+    NameId b = ids[1];
+    NameId c = ids.size() > 2 ? ids[2] : kPad;
+    NameId d = ids.size() > 3 ? ids[3] : kPad;
+    const auto exchange = [](NameId& low, NameId& high) {
+      const NameId least = std::min(low, high);
+      high = std::max(low, high);
+      low = least;
+    };
+    exchange(a, b);
+    exchange(c, d);
+    exchange(a, c);
+    exchange(b, d);
+    exchange(b, c);
+    key = (((key << bits_) | a) << bits_) | b;
+    if (ids.size() > 2) {
+      key = (key << bits_) | c;
+    }
+    if (ids.size() > 3) {
+      key = (key << bits_) | d;
+    }
+    return key;
   }
 
   [[nodiscard]] std::uint64_t packed_in_order(std::uint64_t key, Ids ids) const {
