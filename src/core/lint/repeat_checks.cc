@@ -90,7 +90,7 @@ class Keys {
   // `key` followed by the names of `ids` (at most kPackedSide) in ascending
   // order: as they stand when they do, as most sides do, else sorted on the
   // stack.
-  [[nodiscard]] std::uint64_t packed(std::uint64_t key, Ids ids) const {
+  [[nodiscard, gnu::always_inline]] std::uint64_t packed(std::uint64_t key, Ids ids) const {
     if (std::is_sorted(ids.begin(), ids.end())) {
       return packed_in_order(key, ids);
     }
