@@ -155,6 +155,9 @@ const std::vector<JoinCase>& join_cases() {
        {"A->B", "Y->B", "A->Y"},
        1},
       {"case and spaces are different names", {"A,B", "a, B"}, {"a->B"}, 0},
+      {"only the key row holds the name no rule reaches", {"B,C", "A,B"}, {"B->C"}, 2},
+      {"each row lacks a name no rule reaches", {"A,B", "B,C,D"}, {"B->C"}, 0},
+      {"a name on both sides is not reached", {"A,B", "A,C"}, {"A,C->C", "A->B"}, 2},
   };
   return cases;
 }

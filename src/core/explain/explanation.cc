@@ -1,6 +1,7 @@
 #include "core/explain/explanation.h"
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "core/engine/preservation.h"
@@ -26,8 +27,9 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
   }
   Preservation test(store);
   for (std::size_t i = 0; i < count; ++i) {
-    result.outcomes.push_back(test.decide(i, options.trace ? &result.traces[i] : nullptr));
-    ++(result.outcomes.back().preserved ? result.counts.preserved : result.counts.lost);
+    Outcome outcome = test.decide(i, options.trace ? &result.traces[i] : nullptr);
+    ++(outcome.preserved ? result.counts.preserved : result.counts.lost);
+    result.outcomes.push_back(std::move(outcome));
   }
   if (options.join) {
     // Chasing with fewer dependences that imply them all gives the same
@@ -61,7 +63,7 @@ std::vector<std::uint32_t> lost_dependences(const Explanation& result) {
   std::vector<std::uint32_t> lost;
   lost.reserve(result.counts.lost);
   for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
-    if (!result.outcomes[i].preserved) {
+    if (!result.outcomes.preserved(i)) {
       lost.push_back(static_cast<std::uint32_t>(i));
     }
   }

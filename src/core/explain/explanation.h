@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine/outcome.h"
+#include "core/explain/outcome_list.h"
 #include "core/input/input_reader.h"
 #include "core/join/join_result.h"
 #include "core/lint/warning.h"
@@ -46,9 +47,8 @@ struct ExplainCounts {
 
 struct Explanation {
   // One per dependence, in input order. A lost one carries what Z missed
-  // and reached; a preserved one may leave both empty (see
-  // Preservation::decide).
-  std::vector<Outcome> outcomes;
+  // and reached; a preserved one leaves both empty.
+  OutcomeList outcomes;
   // With ExplainOptions::trace, the steps of each dependence; else empty.
   std::vector<std::vector<Growth>> traces;
   // Whether the steps were asked for (ExplainOptions::trace).

@@ -11,7 +11,7 @@ namespace {
 struct NoLines {
   void line_read() {}
   void component() {}
-  void dependence(std::string_view /*line*/) {}
+  void dependence(bool /*arrow*/) {}
   void blank_after_components() {}
 };
 
@@ -21,8 +21,9 @@ class LineRecorder {
   explicit LineRecorder(InputLines& lines) : lines_(lines) {}
   void line_read() { ++number_; }
   void component() { lines_.components.add(number_); }
-  void dependence(std::string_view line) {
-    if (line.find("->") == std::string_view::npos) {
+  // `arrow`: whether the dependence's line holds "->".
+  void dependence(bool arrow) {
+    if (!arrow) {
       lines_.arrowless.push_back(lines_.dependences.size());
     }
     lines_.dependences.add(number_);
@@ -70,8 +71,7 @@ void read_blocks(LineReader& lines, Dependence& store, Record& record) {
   // Dependences, to the end; blank lines among them are skipped.
   do {
     if (!line.empty()) {
-      record.dependence(line);
-      store.set_dependence(line);
+      record.dependence(store.set_dependence(line));
     }
   } while (next_line(lines, line, record));
 }

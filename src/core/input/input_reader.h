@@ -18,8 +18,8 @@ namespace fdp {
 // leaves it): then the store holds only a part of the input and no verdict
 // may be reported over it. With `lines`, which must be empty, also records
 // where each list stood (input_lines.h), at the cost of a count and a compare
-// a line and one search for "->" a dependence line; the store is the same
-// either way.
+// a line (whether a dependence line holds "->" the store's split tells); the
+// store is the same either way.
 bool read_input(std::istream& in, Dependence& store, InputLines* lines = nullptr);
 
 }  // namespace fdp

@@ -8,12 +8,15 @@ namespace fdp {
 namespace {
 
 // Closures of sets of names under the rules, each counting how many names
-// of R it holds.
+// of R it holds, and how many of the names of R that no rule's right side
+// holds: a closure gains only names of right sides, so a start that lacks
+// one of those never holds R, and is answered without closing it.
 class Closures {
  public:
   Closures(const Dependence& store, const ChaseRules& rules)
       : rules_(rules),
         in_r_(store.names().size(), 0),
+        fixed_(store.names().size(), 0),
         in_z_(store.names().size()),
         need_(rules.size()) {
     const ListStore& components = store.components();
@@ -23,6 +26,15 @@ class Closures {
         in_r_[id] = 1;
       }
     }
+    fixed_ = in_r_;
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+      for (const NameId id : rules.right(k)) {
+        fixed_[id] = 0;
+      }
+    }
+    for (const std::uint8_t fixed : fixed_) {
+      fixed_size_ += fixed;
+    }
   }
 
   // Whether the closure of `start` holds R; adds its cost to `work`.
@@ -31,8 +43,12 @@ class Closures {
     need_.clear();
     queue_.clear();
     held_ = 0;
+    held_fixed_ = 0;
     for (const NameId id : start) {
       add(id);
+    }
+    if (held_fixed_ < fixed_size_) {
+      return false;
     }
     for (std::size_t at = 0; at < queue_.size() && held_ < r_size_; ++at) {
       const std::span<const std::uint32_t> waiting = rules_.waiting_on(queue_[at]);
@@ -54,17 +70,22 @@ class Closures {
     if (in_z_.insert(id)) {
       queue_.push_back(id);
       held_ += in_r_[id];
+      held_fixed_ += fixed_[id];
     }
   }
 
   const ChaseRules& rules_;
   std::vector<std::uint8_t> in_r_;
   std::size_t r_size_ = 0;
+  // 1 for each name of R on no rule's right side, else 0.
+  std::vector<std::uint8_t> fixed_;
+  std::size_t fixed_size_ = 0;
   StampSet in_z_;
   // Per rule: the names of its left side not in the closure yet.
   StampCounters need_;
   std::vector<NameId> queue_;
   std::size_t held_ = 0;
+  std::size_t held_fixed_ = 0;
 };
 
 }  // namespace

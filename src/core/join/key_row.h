@@ -8,9 +8,12 @@
 // first of them is the first complete row (core/join/lossless_probe.h says
 // why). So no such row means a lossy join, with no tableau at all.
 //
-// Cost: each closure is linear in the rules it reaches and the names they
-// add, stopping once it holds R; all of them are held to `budget`, past
-// which the search gives up. Memory: a few words per name and per rule.
+// Cost: a row that lacks a name of R which no rule's right side holds is
+// answered in the time to read it (no closure can gain that name: on a
+// star with spokes no rule reaches, every row is); each other closure is
+// linear in the rules it reaches and the names they add, stopping once it
+// holds R; all of them are held to `budget`, past which the search gives
+// up. Memory: a few words per name and per rule.
 
 #include <cstddef>
 #include <optional>

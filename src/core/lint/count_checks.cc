@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lint/checks.h"
+#include "core/sets/stamp_set.h"
 
 namespace fdp {
 namespace {
@@ -34,45 +35,60 @@ class RepeatFinder {
   explicit RepeatFinder(const NameTable& names) : names_(names) {}
 
   std::optional<std::string> operator()(Ids ids, Part part) {
-    const std::optional<NameId> repeat =
-        ids.size() <= kPairwise ? pairwise_repeat(ids) : stamped_repeat(ids);
+    const std::optional<NameId> repeat = repeat_of(ids);
     if (!repeat) {
       return std::nullopt;
     }
-    const auto count = static_cast<std::size_t>(std::count(ids.begin(), ids.end(), *repeat));
-    return quoted(names_.name(*repeat)) + " stands " + times(count) + " " + place_of(part) +
-           ", and counts " + times(count) + " here";
+    return message(ids, *repeat, part);
+  }
+
+  // Whether some list of `lists` holds a name twice.
+  bool any_in(const ListStore& lists) {
+    bool any = false;
+    lists.for_each_list([&](std::size_t /*i*/, Ids ids) {
+      any = any || (ids.size() > 1 && repeat_of(ids).has_value());
+    });
+    return any;
   }
 
  private:
+  std::string message(Ids ids, NameId repeat, Part part) const {
+    const auto count = static_cast<std::size_t>(std::count(ids.begin(), ids.end(), repeat));
+    return quoted(names_.name(repeat)) + " stands " + times(count) + " " + place_of(part) +
+           ", and counts " + times(count) + " here";
+  }
+
   static constexpr std::size_t kPairwise = 8;
+
+  std::optional<NameId> repeat_of(Ids ids) {
+    return ids.size() <= kPairwise ? pairwise_repeat(ids) : stamped_repeat(ids);
+  }
 
   static std::optional<NameId> pairwise_repeat(Ids ids) {
     for (std::size_t k = 1; k < ids.size(); ++k) {
-      if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(k), ids[k]) !=
-          ids.begin() + static_cast<std::ptrdiff_t>(k)) {
-        return ids[k];
+      for (std::size_t j = 0; j < k; ++j) {
+        if (ids[j] == ids[k]) {
+          return ids[k];
+        }
       }
     }
     return std::nullopt;
   }
 
   std::optional<NameId> stamped_repeat(Ids ids) {
-    stamps_.resize(names_.size(), 0);
-    ++stamp_;
+    seen_.resize(names_.size());
+    seen_.clear();
     for (const NameId id : ids) {
-      if (stamps_[id] == stamp_) {
+      if (!seen_.insert(id)) {
         return id;
       }
-      stamps_[id] = stamp_;
     }
     return std::nullopt;
   }
 
   const NameTable& names_;
-  // Filled on first use.
-  std::vector<std::size_t> stamps_;
-  std::size_t stamp_ = 0;
+  // The names of the list being looked at; sized on first use.
+  StampSet seen_;
 };
 
 // "'X'", "'X' and 'Y'", "'X', 'Y' and 'Z'", "'X', 'Y', 'Z' and 2 more".
@@ -106,6 +122,13 @@ class UnheldNames {
     if (const auto empty = input.empty_name()) {
       quiet_[*empty] = 1;
     }
+  }
+
+  // Whether some right side holds a name no component holds (the empty one
+  // aside): most inputs have none, and then no dependence is looked at.
+  [[nodiscard]] bool any() const {
+    const auto ids = store_.right_sides().all_ids();
+    return std::any_of(ids.begin(), ids.end(), [&](NameId id) { return quiet_[id] == 0; });
   }
 
   // The names of dependence i's right side to tell of now.
@@ -146,12 +169,22 @@ class UnheldNames {
 }  // namespace
 
 void check_repeated_names(const LintInput& input, std::vector<Warning>& warnings) {
-  RepeatFinder find_repeat(input.store().names());
+  const Dependence& store = input.store();
+  RepeatFinder find_repeat(store.names());
+  // Most inputs repeat no name in a list: a walk over the lists, with no
+  // line to find and no message to make, tells.
+  if (!find_repeat.any_in(store.components()) && !find_repeat.any_in(store.left_sides()) &&
+      !find_repeat.any_in(store.right_sides())) {
+    return;
+  }
   for_each_line(input, WarningKind::kRepeatedName, warnings, find_repeat);
 }
 
 void check_right_names_in_no_component(const LintInput& input, std::vector<Warning>& warnings) {
   UnheldNames unheld(input);
+  if (!unheld.any()) {
+    return;
+  }
   for (std::size_t i = 0; i < input.store().dependence_count(); ++i) {
     if (input.arrowless(i)) {
       continue;  // the right side was not written

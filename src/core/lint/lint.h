@@ -47,7 +47,7 @@
 //
 // Cost: one look at each distinct name's bytes, then a walk over every
 // stored list for repeats (a short list compared pairwise, a longer one
-// with a stamp array of 8 bytes a name) and one over the right sides with a
+// with a stamp array of 4 bytes a name) and one over the right sides with a
 // byte a name (names components hold); the checks whose odd names do not
 // occur skip the lists. On the design of 200,000 dependencies that is some
 // 10 ms, a few percent of fdexplain's run. About 150 bytes a warning.

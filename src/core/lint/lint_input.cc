@@ -46,6 +46,25 @@ std::size_t shown_length(std::string_view name) {
 constexpr std::array<std::string_view, 4> kOtherArrows = {"\xe2\x86\x92", "\xe2\x9f\xb6",
                                                           "\xe2\x87\x92", "=>"};
 
+// Whether `name` holds a byte that a mark the facts look for begins with:
+// "->", a parenthesis, a brace, "=" or one of kOtherArrows. A name without
+// one has none of those facts, which spares the searches on the names of a
+// clean input.
+bool may_hold_marks(std::string_view name) {
+  static constexpr std::array<bool, 256> kLeads = [] {
+    std::array<bool, 256> leads{};
+    for (const char lead : std::string_view("-(){}=")) {
+      leads[static_cast<unsigned char>(lead)] = true;
+    }
+    for (const std::string_view arrow : kOtherArrows) {
+      leads[static_cast<unsigned char>(arrow.front())] = true;
+    }
+    return leads;
+  }();
+  return std::any_of(name.begin(), name.end(),
+                     [](char byte) { return kLeads[static_cast<unsigned char>(byte)]; });
+}
+
 }  // namespace
 
 std::string_view other_arrow_of(std::string_view name) {
@@ -79,20 +98,18 @@ LintInput::LintInput(const Dependence& store, const InputLines& lines)
   for (NameId id = 0; id < facts_.size(); ++id) {
     const std::string_view name = store.names().name(id);
     std::uint8_t facts = 0;
-    if (name.find("->") != std::string_view::npos) {
-      facts |= kArrow;
+    if (may_hold_marks(name)) {
+      if (name.find("->") != std::string_view::npos) {
+        facts |= kArrow;
+      }
+      facts |= notation_facts(name);
     }
     if (!name.empty() && (is_blank_byte(name.front()) || is_blank_byte(name.back()))) {
       facts |= all_blank_bytes(name) ? kSpaces : kPadded;
     }
-    facts |= notation_facts(name);
     facts_[id] = facts;
     all_facts_ |= facts;
   }
-}
-
-bool LintInput::arrowless(std::size_t i) const {
-  return std::binary_search(lines_.arrowless.begin(), lines_.arrowless.end(), i);
 }
 
 bool LintInput::spaces_only_dependence(std::size_t i) const {

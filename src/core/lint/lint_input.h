@@ -7,6 +7,7 @@
 //
 // Cost: one byte a distinct name, and one look at each name's bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,8 +56,12 @@ class LintInput {
   // The id of the empty name, when the input holds it.
   [[nodiscard]] std::optional<NameId> empty_name() const { return store_.names().find({}); }
 
-  // Whether dependence `i`'s line holds no "->".
-  [[nodiscard]] bool arrowless(std::size_t i) const;
+  // Whether dependence `i`'s line holds no "->"; at once on the inputs
+  // whose every line holds one.
+  [[nodiscard]] bool arrowless(std::size_t i) const {
+    return !lines_.arrowless.empty() &&
+           std::binary_search(lines_.arrowless.begin(), lines_.arrowless.end(), i);
+  }
   // Whether dependence `i`'s line holds only spaces or tabs.
   [[nodiscard]] bool spaces_only_dependence(std::size_t i) const;
 

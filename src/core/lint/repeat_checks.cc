@@ -5,12 +5,14 @@
 //
 // Cost: one pass over the dependences in line order, each keyed (its sorted
 // names packed into a word when they fit, as on every benchmark shape, else
-// a hash that a match checks name by name) into an open-addressing table
-// of the first line of each distinct dependency, at most half full, 12
-// bytes a slot. So linear in the input; on the design of 200,000
-// dependencies (47,000 distinct) the table takes 1.5 MB.
+// a hash that a match checks name by name) and looked up among the distinct
+// dependencies seen (FirstOfKey). So linear in the input; memory 12 bytes a
+// distinct dependency and a table of 8 to 16: on the design of 200,000
+// dependencies (47,000 distinct) some 1 MB, on a chain of 200,000 distinct
+// ones 4.4 MB.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstddef>
@@ -57,8 +59,8 @@ class Keys {
     const Ids left = store_.left_sides()[i];
     const Ids right = store_.right_sides()[i];
     const std::size_t names = left.size() + right.size();
-    if (left.size() < 16 && right.size() < 16 && names * bits_ + 8 <= 63) {
-      const std::uint64_t key = packed(packed(0, left, left_), right, right_);
+    if (left.size() <= kPackedSide && right.size() <= kPackedSide && names * bits_ + 8 <= 63) {
+      const std::uint64_t key = packed(packed(0, left), right);
       // The sizes in the low byte say how the rest divides into names.
       return key << 8U | left.size() << 4U | right.size();
     }
@@ -81,19 +83,58 @@ class Keys {
     return sum;
   }
 
-  // `key` followed by the names of `ids` in order, sorted in `scratch`
-  // first unless they are already.
-  [[nodiscard]] std::uint64_t packed(std::uint64_t key, Ids ids,
-                                     std::vector<NameId>& scratch) const {
-    const std::uint64_t before = key;
-    NameId last = 0;
+  // A side of at most this many names packs into a key; the sizes take
+  // four bits each.
+  static constexpr std::size_t kPackedSide = 15;
+
+  // `key` followed by the names of `ids` (at most kPackedSide) in ascending
+  // order: as they stand when they do, as most sides do, else sorted on the
+  // stack.
+  [[nodiscard, gnu::always_inline]] std::uint64_t packed(std::uint64_t key, Ids ids) const {
+    if (std::is_sorted(ids.begin(), ids.end())) {
+      return packed_in_order(key, ids);
+    }
+    if (ids.size() <= 4) {
+      return packed_short(key, ids);
+    }
+    std::array<NameId, kPackedSide> order;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    auto* const end = std::copy(ids.begin(), ids.end(), order.begin());
+    std::sort(order.begin(), end);
+    return packed_in_order(key, {order.begin(), end});
+  }
+
+  // The same for two to four names out of order, nearly every such side:
+  // put in order by a network of compare-exchanges on four values, padded
+  // with the largest, which a library sort would do with calls.
+  [[nodiscard]] std::uint64_t packed_short(std::uint64_t key, Ids ids) const {
+    constexpr NameId kPad = UINT32_MAX;
+    NameId a = ids[0];
+    NameId b = ids[1];
+    NameId c = ids.size() > 2 ? ids[2] : kPad;
+    NameId d = ids.size() > 3 ? ids[3] : kPad;
+    const auto exchange = [](NameId& low, NameId& high) {
+      const NameId least = std::min(low, high);
+      high = std::max(low, high);
+      low = least;
+    };
+    exchange(a, b);
+    exchange(c, d);
+    exchange(a, c);
+    exchange(b, d);
+    exchange(b, c);
+    key = (((key << bits_) | a) << bits_) | b;
+    if (ids.size() > 2) {
+      key = (key << bits_) | c;
+    }
+    if (ids.size() > 3) {
+      key = (key << bits_) | d;
+    }
+    return key;
+  }
+
+  [[nodiscard]] std::uint64_t packed_in_order(std::uint64_t key, Ids ids) const {
     for (const NameId id : ids) {
-      if (id < last) {  // not in order: pack a sorted copy instead
-        sorted(ids, scratch);
-        return packed(before, scratch, scratch);
-      }
       key = (key << bits_) | id;
-      last = id;
     }
     return key;
   }
@@ -121,69 +162,64 @@ class Keys {
   std::vector<NameId> right_;
 };
 
-// The first dependence of each key, in an open-addressing table at most
-// half full. Keys and first dependences stand in two arrays, so that a
-// probe reads 8 bytes a slot; the second is read only to check a hash and
-// for the repeats told.
+// The first dependence of each key. The distinct keys stand in order of
+// first sight beside their first dependences, in two arrays reserved for
+// every dependence but touched only as they fill; an open-addressing table
+// at most half full, of 4 bytes a slot, holds each one's place there plus 1
+// (0 for an empty slot). With d distinct dependences that touches 12 d bytes
+// and a table of 8 d to 16 d, where slots that held the keys themselves
+// would take three times the table.
 class FirstOfKey {
  public:
-  explicit FirstOfKey(const Dependence& store)
-      : keys_(store), slot_keys_(kFirstSlots, kEmpty), slot_firsts_(kFirstSlots, 0) {}
+  // `store` must have at most UINT32_MAX dependences.
+  explicit FirstOfKey(const Dependence& store) : keys_(store), slots_(kFirstSlots, 0) {
+    distinct_keys_.reserve(store.dependence_count());
+    distinct_firsts_.reserve(store.dependence_count());
+  }
 
   // The earlier dependence that `i` repeats, or `i` itself when it is the
   // first of its dependency (then it is remembered).
   std::size_t first_of(std::size_t i) {
     const std::uint64_t key = keys_.key_of(i);
     std::size_t slot = mixed(key) & mask();
-    for (; slot_keys_[slot] != kEmpty; slot = (slot + 1) & mask()) {
-      if (slot_keys_[slot] == key &&
-          (Keys::exact(key) || keys_.same_sides(slot_firsts_[slot], i))) {
-        return slot_firsts_[slot];
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask()) {
+      const std::size_t d = slots_[slot] - 1;
+      if (distinct_keys_[d] == key &&
+          (Keys::exact(key) || keys_.same_sides(distinct_firsts_[d], i))) {
+        return distinct_firsts_[d];
       }
     }
-    if (2 * (used_ + 1) > slot_keys_.size()) {
-      grow();
-      slot = free_slot(key);
+    distinct_keys_.push_back(key);
+    distinct_firsts_.push_back(static_cast<std::uint32_t>(i));
+    if (2 * distinct_keys_.size() > slots_.size()) {
+      grow();  // which places the new key too
+    } else {
+      slots_[slot] = static_cast<std::uint32_t>(distinct_keys_.size());
     }
-    ++used_;
-    slot_keys_[slot] = key;
-    slot_firsts_[slot] = static_cast<std::uint32_t>(i);
     return i;
   }
 
  private:
-  // No key is 0: an exact one holds a left side's size of at least 1.
-  static constexpr std::uint64_t kEmpty = 0;
   static constexpr std::size_t kFirstSlots = 1024;
 
-  [[nodiscard]] std::size_t mask() const { return slot_keys_.size() - 1; }
+  [[nodiscard]] std::size_t mask() const { return slots_.size() - 1; }
 
-  [[nodiscard]] std::size_t free_slot(std::uint64_t key) const {
-    std::size_t slot = mixed(key) & mask();
-    while (slot_keys_[slot] != kEmpty) {
-      slot = (slot + 1) & mask();
-    }
-    return slot;
-  }
-
+  // Doubles the table and places every distinct key anew.
   void grow() {
-    std::vector<std::uint64_t> old_keys(2 * slot_keys_.size(), kEmpty);
-    std::vector<std::uint32_t> old_firsts(2 * slot_keys_.size(), 0);
-    old_keys.swap(slot_keys_);
-    old_firsts.swap(slot_firsts_);
-    for (std::size_t k = 0; k < old_keys.size(); ++k) {
-      if (old_keys[k] != kEmpty) {
-        const std::size_t slot = free_slot(old_keys[k]);
-        slot_keys_[slot] = old_keys[k];
-        slot_firsts_[slot] = old_firsts[k];
+    slots_.assign(2 * slots_.size(), 0);
+    for (std::size_t d = 0; d < distinct_keys_.size(); ++d) {
+      std::size_t slot = mixed(distinct_keys_[d]) & mask();
+      while (slots_[slot] != 0) {
+        slot = (slot + 1) & mask();
       }
+      slots_[slot] = static_cast<std::uint32_t>(d + 1);
     }
   }
 
   Keys keys_;
-  std::vector<std::uint64_t> slot_keys_;
-  std::vector<std::uint32_t> slot_firsts_;
-  std::size_t used_ = 0;
+  std::vector<std::uint64_t> distinct_keys_;
+  std::vector<std::uint32_t> distinct_firsts_;
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace

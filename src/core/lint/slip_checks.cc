@@ -147,6 +147,12 @@ void check_left_names_in_no_component(const LintInput& input, std::vector<Warnin
     }
   }
   const std::vector<std::uint8_t> held = held_names(store);
+  // The clean case, every left name in a component, in one walk over the
+  // names of the left sides.
+  const auto lefts = store.left_sides().all_ids();
+  if (std::all_of(lefts.begin(), lefts.end(), [&](NameId id) { return held[id] != 0; })) {
+    return;
+  }
   const auto unheld_left = [&](std::size_t i) {
     const Ids left = store.left_sides()[i];
     return std::any_of(left.begin(), left.end(), [&](NameId id) { return held[id] == 0; });

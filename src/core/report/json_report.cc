@@ -238,8 +238,8 @@ class JsonWriter {
   // The digest's fields for the page's drawing (json_report.h).
   void drawing(const Explanation& result, DigestBounds drawn) {
     out_ << R"(,"preserved":")";
-    for (const Outcome& outcome : result.outcomes) {
-      out_ << (outcome.preserved ? '1' : '0');
+    for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
+      out_ << (result.outcomes.preserved(i) ? '1' : '0');
     }
     const std::string counts =
         line_of([&](TextSink& out) { write_count_line(out, result.counts); });

@@ -11,10 +11,11 @@ void Dependence::append_names(std::string_view text, ListStore& lists) {
 
 void Dependence::set_decomposition(std::string_view line) { append_names(line, decomposition_); }
 
-void Dependence::set_dependence(std::string_view line) {
+bool Dependence::set_dependence(std::string_view line) {
   const DependenceTexts texts = split_dependence_texts(line);
   append_names(texts.left, left_sides_);
   append_names(texts.right, right_sides_);
+  return texts.arrow;
 }
 
 AttributeList Dependence::to_list(std::span<const NameId> ids) const {

@@ -36,8 +36,9 @@ class Dependence {
   // Appends the line, split at commas, as one component. Never fails.
   void set_decomposition(std::string_view line);
   // Appends the line, split at its first "->" and then at commas, as one
-  // dependence; a line without "->" reads as if it ended in "->". Never fails.
-  void set_dependence(std::string_view line);
+  // dependence; a line without "->" reads as if it ended in "->". Never
+  // fails; returns whether the line holds "->".
+  bool set_dependence(std::string_view line);
 
   // True when the decomposition preserves every dependence; true when there
   // are none. Changes nothing.

@@ -8,7 +8,7 @@ DependenceTexts split_dependence_texts(std::string_view line) {
   if (arrow == std::string_view::npos) {
     return {line, std::string_view{}};
   }
-  return {line.substr(0, arrow), line.substr(arrow + kArrow.size())};
+  return {line.substr(0, arrow), line.substr(arrow + kArrow.size()), true};
 }
 
 AttributeList split_names(std::string_view text) {

@@ -14,6 +14,8 @@ namespace fdp {
 struct DependenceTexts {
   std::string_view left;
   std::string_view right;
+  // Whether the line holds "->".
+  bool arrow = false;
 };
 
 DependenceTexts split_dependence_texts(std::string_view line);

@@ -27,6 +27,21 @@ class ListStore {
     return {ids_.data() + begin, ends_[i] - begin};
   }
 
+  // The ids of every list, one list after another: for a question that
+  // does not care which list a name stands in.
+  [[nodiscard]] std::span<const NameId> all_ids() const { return ids_; }
+
+  // Calls `on_list(i, list)` for each list in order; a walk over all of them
+  // at less than indexing each.
+  template <typename OnList>
+  void for_each_list(OnList&& on_list) const {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+      on_list(i, std::span<const NameId>(ids_.data() + begin, ends_[i] - begin));
+      begin = ends_[i];
+    }
+  }
+
  private:
   std::vector<NameId> ids_;
   std::vector<std::size_t> ends_;
