@@ -21,13 +21,16 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
   }
   const std::size_t count = store.dependence_count();
   result.outcomes.reserve(count);
-  if (options.trace) {
-    result.traces.resize(count);
-  }
   Preservation test(store);
+  // One dependence's steps at a time, then into the book.
+  std::vector<Growth> steps;
   for (std::size_t i = 0; i < count; ++i) {
-    result.outcomes.push_back(test.decide(i, options.trace ? &result.traces[i] : nullptr));
+    steps.clear();
+    result.outcomes.push_back(test.decide(i, options.trace ? &steps : nullptr));
     ++(result.outcomes.back().preserved ? result.counts.preserved : result.counts.lost);
+    if (options.trace) {
+      result.traces.add(steps);
+    }
   }
   if (options.join) {
     // Chasing with fewer dependences that imply them all gives the same
