@@ -8,9 +8,6 @@ namespace {
 
 // At most this many entries in each bounded map.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
-// The small components' tables are all laid out at once while they take at
-// most this many entries; past it each is laid out on first use.
-constexpr std::size_t kMostEagerEntries = std::size_t{1} << 20;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
@@ -27,14 +24,13 @@ void set_bit(std::vector<Mask>& bits, std::uint32_t at) { bits[at / 64] |= Mask{
 }  // namespace
 
 template <typename Set>
-TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
+TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t most_eager_entries)
     : masks_(masks),
       all_(masks.tokens),
       holder_starts_(masks.tokens + 1, 0),
       token_starts_(masks.components.size() + 1, 0),
       now_((masks.components.size() + 63) / 64, 0),
       later_(now_.size(), 0),
-      local_(masks.components.size(), 0),
       large_slots_(masks.components.size(), 0),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
@@ -51,17 +47,14 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
     holder_starts_[t + 1] += holder_starts_[t];
   }
   holders_.resize(holder_starts_.back());
-  lay_out_tables();
+  lay_out_tables(most_eager_entries);
   std::vector<std::uint32_t> placed(holder_starts_.begin(), holder_starts_.end() - 1);
   for (std::size_t c = 0; c < masks.components.size(); ++c) {
     const bool small = masks.component_sizes[c] <= kTableTokens;
-    // Those laid out on first use are queued through the block that says
-    // "not yet known", as the large ones are.
-    const std::uint32_t table = small && table_starts_[c] != kNoTable ? table_starts_[c] : 0;
     unsigned k = 0;
     for_each_token(masks.components[c], [&](Token t) {
-      const auto bit = small ? static_cast<Local>(1U << k++) : Local{0};
-      holders_[placed[t]++] = {static_cast<std::uint32_t>(c), table, bit};
+      const std::uint32_t bit = small ? 1U << k++ : 0;
+      holders_[placed[t]++] = {static_cast<std::uint32_t>(c), bit};
       if (small) {
         tokens_of_.push_back(t);
       }
@@ -76,19 +69,21 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
 }
 
 template <typename Set>
-void TracedGrowthOf<Set>::lay_out_tables() {
+void TracedGrowthOf<Set>::lay_out_tables(std::size_t most_eager_entries) {
   tables_.assign(std::size_t{1} << kTableTokens, kNoLocal);
+  bases_.assign(masks_.components.size(), 0);
   std::size_t entries = 0;
   for (const std::uint32_t size : masks_.component_sizes) {
     entries += size <= kTableTokens ? std::size_t{1} << size : 0;
   }
-  if (entries > kMostEagerEntries) {
+  if (entries > most_eager_entries) {
     return;
   }
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     const std::uint32_t size = masks_.component_sizes[c];
     if (size <= kTableTokens) {
       table_starts_[c] = static_cast<std::uint32_t>(tables_.size());
+      bases_[c] = table_starts_[c];
       tables_.resize(tables_.size() + (std::size_t{1} << size), kNoLocal);
     }
   }
@@ -132,7 +127,7 @@ template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
   std::fill(now_.begin(), now_.end(), 0);
   std::fill(later_.begin(), later_.end(), 0);
-  std::fill(local_.begin(), local_.end(), 0);
+  at_ = bases_;
   std::fill(seen_.begin(), seen_.end(), never<Set>());
   Set none{};
   add_to_z(none, x, kNoComponent);
@@ -146,7 +141,7 @@ void TracedGrowthOf<Set>::start(const Set& x) {
 template <typename Set>
 void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
   z |= added;
-  Local* const local = local_.data();
+  std::uint32_t* const at = at_.data();
   const Local* const tables = tables_.data();
   Mask* const now = now_.data();
   Mask* const later = later_.data();
@@ -159,11 +154,11 @@ void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t compo
     const Holder* const end = holders + starts[t + 1];
     for (const Holder* holder = holders + starts[t]; holder != end; ++holder) {
       const std::uint32_t c = holder->component;
-      // A large component's bit is 0 and its table the block of unknowns:
-      // it is queued whatever z ∩ Ri is.
-      const auto inside = static_cast<Local>(local[c] | holder->bit);
-      local[c] = inside;
-      if (c == component || tables[holder->table + inside] == 0) {
+      // A token joins z once in a run, so adding its bit sets it. A large
+      // component's bit is 0 and it looks at the block of unknowns: it is
+      // queued whatever z ∩ Ri is.
+      at[c] += holder->bit;
+      if (c == component || tables[at[c]] == 0) {
         continue;
       }
       // In ascending order, those before `component` come in the next pass.
@@ -180,7 +175,7 @@ Set TracedGrowthOf<Set>::visit(std::uint32_t c, const Set& z) {
 
 template <typename Set>
 Set TracedGrowthOf<Set>::visit_small(std::uint32_t c) {
-  const Local inside = local_[c];
+  const auto inside = static_cast<Local>(at_[c] - bases_[c]);
   const auto size = masks_.component_sizes[c];
   if (table_starts_[c] == kNoTable) {
     table_starts_[c] = static_cast<std::uint32_t>(tables_.size());

@@ -58,8 +58,14 @@ namespace fdp {
 template <typename Set>
 class TracedGrowthOf {
  public:
-  // `masks` must outlive this object.
-  explicit TracedGrowthOf(const MaskSetsOf<Set>& masks);
+  // The small components' tables are laid out all at once while they take
+  // at most this many entries in all; past it each is laid out on first use.
+  static constexpr std::size_t kMostEagerEntries = std::size_t{1} << 20;
+
+  // `masks` must outlive this object. `most_eager_entries` only moves the
+  // bound above (the steps are the same either way, which the tests check).
+  explicit TracedGrowthOf(const MaskSetsOf<Set>& masks,
+                          std::size_t most_eager_entries = kMostEagerEntries);
 
   // A step of the literal loop that added something: in pass `pass` (from
   // 1), component `component` added `added`.
@@ -95,7 +101,7 @@ class TracedGrowthOf {
   void add_to_z(Set& z, const Set& added, std::uint32_t component);
   // Lays out the block of unknowns and, while there are few enough entries,
   // every small component's table.
-  void lay_out_tables();
+  void lay_out_tables(std::size_t most_eager_entries);
   // Starts a run from x: the queue of the components that may add
   // something first: those that hold a token of x, or all of them when the
   // closure of the empty set is not empty.
@@ -132,13 +138,11 @@ class TracedGrowthOf {
   MaskRulesOf<Set> all_;
   bool empty_closes_empty_ = true;
   // The components that hold each token t, in ascending order, from
-  // holder_starts_[t]; with where the component's table starts (0, the
-  // block of unknowns, when it is large or its table is laid out on first
-  // use) and t's bit in its local mask (0 for a large one).
+  // holder_starts_[t]; with t's bit in the component's local mask (0 for a
+  // large one).
   struct Holder {
     std::uint32_t component = 0;
-    std::uint32_t table = 0;
-    Local bit = 0;
+    std::uint32_t bit = 0;
   };
   std::vector<Holder> holders_;
   std::vector<std::uint32_t> holder_starts_;
@@ -148,8 +152,12 @@ class TracedGrowthOf {
   // A bit per component to visit in this pass and in the next.
   std::vector<Mask> now_;
   std::vector<Mask> later_;
-  // z ∩ Ri in this run as a local mask, for the small components.
-  std::vector<Local> local_;
+  // Where each component looks in tables_ in this run: bases_[c] plus z ∩ Ri
+  // as a local mask, bases_[c] being where its table starts, or 0 (the
+  // block of unknowns) when it is large or its table is laid out on first
+  // use. So a name joining z moves the place by its bit.
+  std::vector<std::uint32_t> bases_;
+  std::vector<std::uint32_t> at_;
   // z ∩ Ri at Ri's last visit in this run, for the large components (all
   // ones before), in the large one's slot.
   std::vector<std::uint32_t> large_slots_;
