@@ -72,6 +72,7 @@ template <typename Set>
 void TracedGrowthOf<Set>::lay_out_tables(std::size_t most_eager_entries) {
   tables_.assign(std::size_t{1} << kTableTokens, kNoLocal);
   bases_.assign(masks_.components.size(), 0);
+  maybe_.assign(tables_.size() / 64, ~Mask{0});
   std::size_t entries = 0;
   for (const std::uint32_t size : masks_.component_sizes) {
     entries += size <= kTableTokens ? std::size_t{1} << size : 0;
@@ -87,6 +88,7 @@ void TracedGrowthOf<Set>::lay_out_tables(std::size_t most_eager_entries) {
       tables_.resize(tables_.size() + (std::size_t{1} << size), kNoLocal);
     }
   }
+  maybe_.assign((tables_.size() + 63) / 64, ~Mask{0});
 }
 
 template <typename Set>
@@ -142,30 +144,39 @@ template <typename Set>
 void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
   z |= added;
   std::uint32_t* const at = at_.data();
-  const Local* const tables = tables_.data();
+  const Mask* const maybe = maybe_.data();
   Mask* const now = now_.data();
   Mask* const later = later_.data();
   const std::uint32_t split = component == kNoComponent ? 0 : component;
   const Holder* const holders = holders_.data();
   const std::uint32_t* const starts = holder_starts_.data();
-  // By value, so that the stores to the masks and queues cannot be taken to
-  // change them.
-  for_each_token(added, [=](Token t) {
-    const Holder* const end = holders + starts[t + 1];
-    for (const Holder* holder = holders + starts[t]; holder != end; ++holder) {
-      const std::uint32_t c = holder->component;
-      // A token joins z once in a run, so adding its bit sets it. A large
-      // component's bit is 0 and it looks at the block of unknowns: it is
-      // queued whatever z ∩ Ri is.
-      at[c] += holder->bit;
-      if (c == component || tables[at[c]] == 0) {
-        continue;
-      }
-      // In ascending order, those before `component` come in the next pass.
-      Mask* const queue = c < split ? later : now;
-      queue[c / 64] |= Mask{1} << (c % 64);
-    }
+  for_each_token(added, [&](Token t) {
+    queue_holders(holders + starts[t], holders + starts[t + 1], component, split, at, maybe, now,
+                  later);
   });
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::queue_holders(const Holder* holder, const Holder* end,
+                                        std::uint32_t component, std::uint32_t split,
+                                        std::uint32_t* at, const Mask* maybe, Mask* now,
+                                        Mask* later) {
+  // All by value, so that the stores to the places and queues cannot be
+  // taken to change them.
+  for (; holder != end; ++holder) {
+    const std::uint32_t c = holder->component;
+    // A token joins z once in a run, so adding its bit sets it. A large
+    // component's bit is 0 and it looks at the block of unknowns: it is
+    // queued whatever z ∩ Ri is.
+    const std::uint32_t place = at[c] + holder->bit;
+    at[c] = place;
+    if (c == component || (maybe[place / 64] >> (place % 64) & 1U) == 0) {
+      continue;
+    }
+    // In ascending order, those before `component` come in the next pass.
+    Mask* const queue = c < split ? later : now;
+    queue[c / 64] |= Mask{1} << (c % 64);
+  }
 }
 
 template <typename Set>
@@ -188,6 +199,9 @@ Set TracedGrowthOf<Set>::visit_small(std::uint32_t c) {
                 ? Local{0}
                 : static_cast<Local>(packed(computed_contribution(c, set_of_local(c, inside)),
                                             masks_.components[c]));
+  }
+  if (entry == 0 && bases_[c] != 0) {
+    maybe_[(bases_[c] + inside) / 64] &= ~(Mask{1} << ((bases_[c] + inside) % 64));
   }
   return entry == 0 ? Set{} : set_of_local(c, entry);
 }

@@ -99,6 +99,12 @@ class TracedGrowthOf {
   // `component`'s own additions lie within closure(z ∩ Ri), so it need not
   // come again.
   void add_to_z(Set& z, const Set& added, std::uint32_t component);
+  struct Holder;
+  // add_to_z for the holders of one token, from `holder` to `end`; those
+  // before `split` go to `later`.
+  static void queue_holders(const Holder* holder, const Holder* end, std::uint32_t component,
+                            std::uint32_t split, std::uint32_t* at, const Mask* maybe, Mask* now,
+                            Mask* later);
   // Lays out the block of unknowns and, while there are few enough entries,
   // every small component's table.
   void lay_out_tables(std::size_t most_eager_entries);
@@ -158,6 +164,10 @@ class TracedGrowthOf {
   // use. So a name joining z moves the place by its bit.
   std::vector<std::uint32_t> bases_;
   std::vector<std::uint32_t> at_;
+  // A bit per entry of the tables laid out at once and of the block of
+  // unknowns: clear once the entry is known to be empty. What a name joining
+  // z looks at, a sixteenth of the tables' size, so that it stays in cache.
+  std::vector<Mask> maybe_;
   // z ∩ Ri at Ri's last visit in this run, for the large components (all
   // ones before), in the large one's slot.
   std::vector<std::uint32_t> large_slots_;
