@@ -161,21 +161,28 @@ void TracedGrowthOf<Set>::queue_holders(const Holder* holder, const Holder* end,
                                         std::uint32_t component, std::uint32_t split,
                                         std::uint32_t* at, const Mask* maybe, Mask* now,
                                         Mask* later) {
-  // All by value, so that the stores to the places and queues cannot be
-  // taken to change them.
-  for (; holder != end; ++holder) {
-    const std::uint32_t c = holder->component;
+  // In ascending order: those before `split` come in the next pass, then
+  // `component` itself, if it holds the token, stays out, then the rest.
+  // Without a branch on whether a component may add, which would go either
+  // way at random: its queue's word is ORed with a zero when it may not.
+  const auto queue = [&](const Holder& one, Mask* words) {
+    const std::uint32_t c = one.component;
     // A token joins z once in a run, so adding its bit sets it. A large
     // component's bit is 0 and it looks at the block of unknowns: it is
     // queued whatever z ∩ Ri is.
-    const std::uint32_t place = at[c] + holder->bit;
+    const std::uint32_t place = at[c] + one.bit;
     at[c] = place;
-    if (c == component || (maybe[place / 64] >> (place % 64) & 1U) == 0) {
-      continue;
-    }
-    // In ascending order, those before `component` come in the next pass.
-    Mask* const queue = c < split ? later : now;
-    queue[c / 64] |= Mask{1} << (c % 64);
+    words[c / 64] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
+  };
+  for (; holder != end && holder->component < split; ++holder) {
+    queue(*holder, later);
+  }
+  if (holder != end && holder->component == component) {
+    at[component] += holder->bit;
+    ++holder;
+  }
+  for (; holder != end; ++holder) {
+    queue(*holder, now);
   }
 }
 
