@@ -34,14 +34,17 @@
 // components and dependences share.
 //
 // Cost of `grow`: per pass, a bit scan over the components; per name that
-// joins z, a mask update and a table lookup for each small component that
-// holds it; per component queued, a table lookup (small components) or a
-// set operation and a map lookup. A (component, m) first seen costs a run of the dependences inside
-// the component and, only when that does not settle it, a closure. Memory:
-// the rules of all dependences (MaskRulesOf), an entry per name listed in a
-// component, two bits and a 16-bit mask per component, and the memos
-// (at most 1024 16-bit entries per component of up to 10 tokens, taken on
-// first use; the maps bounded).
+// joins z, for each component that holds it, a move of its place in the
+// tables and a look at one bit there (no branch on the answer); per
+// component queued, a table lookup (small components) or a set operation
+// and a map lookup. A (component, m) first seen costs a run of the
+// dependences inside the component and, only when that does not settle it,
+// a closure. Memory: the rules of all dependences (MaskRulesOf), 8 bytes per
+// name listed in a component, two bits and a few 32-bit numbers per
+// component, and the memos: at most 1024 16-bit entries per component of up
+// to 10 tokens, all laid out at once (with a bit each) while they take at
+// most kMostEagerEntries in all, else each table on first use; the maps
+// bounded.
 
 #include <cstddef>
 #include <cstdint>
