@@ -51,7 +51,7 @@ class TextSink {
   TextSink& operator<<(std::size_t number) {
     // As std::to_string writes it, without building a string.
     std::array<char, 20> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
     return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
   }
 
