@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/engine/mask_growth.h"
 #include "core/engine/one_component.h"
 #include "core/engine/preservation.h"
+#include "core/engine/traced_growth.h"
 #include "core/engine/z_growth.h"
 #include "core/input/input_reader.h"
 #include "core/sets/cover.h"
@@ -325,6 +327,37 @@ TEST(Deciders, MaskGrowthReachesTheLiteralFixpoint) {
     }
   }
   EXPECT_GT(lost, 1000U);
+}
+
+// The traced loop with its tables laid out on first use, as on stores with
+// many components of up to ten names, takes the same steps as with them laid
+// out at once (which the differential test holds to the literal loop).
+TEST(Deciders, TracedGrowthTakesTheSameStepsHoweverItsTablesAreLaidOut) {
+  using Steps = std::vector<TracedGrowthOf<Mask>::Step>;
+  const auto same = [](const Steps& a, const Steps& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+      return p.pass == q.pass && p.component == q.component && p.added == q.added;
+    });
+  };
+  std::size_t steps = 0;
+  for (const std::string& text : all_inputs()) {
+    SCOPED_TRACE(text);
+    const Dependence store = store_of_text(text);
+    const auto masks = mask_sets_of(TokenSets(store));
+    ASSERT_TRUE(masks.has_value());
+    TracedGrowthOf<Mask> at_once(*masks);
+    TracedGrowthOf<Mask> on_first_use(*masks, 0);
+    for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+      for (const bool stop : {true, false}) {
+        const Mask& x = masks->left[i];
+        const Mask& y = masks->right[i];
+        EXPECT_EQ(at_once.grow(x, y, stop), on_first_use.grow(x, y, stop)) << i;
+        EXPECT_TRUE(same(at_once.steps(), on_first_use.steps())) << i;
+        steps += at_once.steps().size();
+      }
+    }
+  }
+  EXPECT_GT(steps, 1000U);
 }
 
 // The known rules are exact only while each lies in the union of the

@@ -8,8 +8,6 @@ namespace {
 
 // At most this many entries in each bounded map.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
-// Holders as rows of bits while they take at most this many words.
-constexpr std::size_t kMostHolderWords = std::size_t{1} << 18;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
@@ -26,14 +24,13 @@ void set_bit(std::vector<Mask>& bits, std::uint32_t at) { bits[at / 64] |= Mask{
 }  // namespace
 
 template <typename Set>
-TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
+TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t most_eager_entries)
     : masks_(masks),
       all_(masks.tokens),
-      holders_(masks.tokens),
+      holder_starts_(masks.tokens + 1, 0),
       token_starts_(masks.components.size() + 1, 0),
       now_((masks.components.size() + 63) / 64, 0),
       later_(now_.size(), 0),
-      seen_local_(masks.components.size(), kNoLocal),
       large_slots_(masks.components.size(), 0),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
@@ -42,10 +39,22 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
   for (std::size_t i = 0; i < masks.left.size(); ++i) {
     all_.add(masks.left[i], masks.right[i]);
   }
+  // Counted first, then placed: each token's holders in ascending order.
+  for (const Set& part : masks.components) {
+    for_each_token(part, [&](Token t) { ++holder_starts_[t + 1]; });
+  }
+  for (std::size_t t = 0; t < masks.tokens; ++t) {
+    holder_starts_[t + 1] += holder_starts_[t];
+  }
+  holders_.resize(holder_starts_.back());
+  lay_out_tables(most_eager_entries);
+  std::vector<std::uint32_t> placed(holder_starts_.begin(), holder_starts_.end() - 1);
   for (std::size_t c = 0; c < masks.components.size(); ++c) {
     const bool small = masks.component_sizes[c] <= kTableTokens;
+    unsigned k = 0;
     for_each_token(masks.components[c], [&](Token t) {
-      holders_[t].push_back(static_cast<std::uint32_t>(c));
+      const std::uint32_t bit = small ? 1U << k++ : 0;
+      holders_[placed[t]++] = {static_cast<std::uint32_t>(c), bit};
       if (small) {
         tokens_of_.push_back(t);
       }
@@ -56,16 +65,30 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks)
       seen_.push_back(never<Set>());
     }
   }
-  if (!now_.empty() && masks.tokens != 0 && masks.tokens * now_.size() <= kMostHolderWords) {
-    holder_rows_.assign(masks.tokens * now_.size(), 0);
-    for (std::size_t t = 0; t < masks.tokens; ++t) {
-      for (const std::uint32_t c : holders_[t]) {
-        holder_rows_[t * now_.size() + c / 64] |= Mask{1} << (c % 64);
-      }
-    }
-    std::vector<std::vector<std::uint32_t>>().swap(holders_);
-  }
   empty_closes_empty_ = is_empty(all_.close(Set{}));
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::lay_out_tables(std::size_t most_eager_entries) {
+  tables_.assign(std::size_t{1} << kTableTokens, kNoLocal);
+  bases_.assign(masks_.components.size(), 0);
+  maybe_.assign(tables_.size() / 64, ~Mask{0});
+  std::size_t entries = 0;
+  for (const std::uint32_t size : masks_.component_sizes) {
+    entries += size <= kTableTokens ? std::size_t{1} << size : 0;
+  }
+  if (entries > most_eager_entries) {
+    return;
+  }
+  for (std::size_t c = 0; c < masks_.components.size(); ++c) {
+    const std::uint32_t size = masks_.component_sizes[c];
+    if (size <= kTableTokens) {
+      table_starts_[c] = static_cast<std::uint32_t>(tables_.size());
+      bases_[c] = table_starts_[c];
+      tables_.resize(tables_.size() + (std::size_t{1} << size), kNoLocal);
+    }
+  }
+  maybe_.assign((tables_.size() + 63) / 64, ~Mask{0});
 }
 
 template <typename Set>
@@ -106,7 +129,7 @@ template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
   std::fill(now_.begin(), now_.end(), 0);
   std::fill(later_.begin(), later_.end(), 0);
-  std::fill(seen_local_.begin(), seen_local_.end(), kNoLocal);
+  at_ = bases_;
   std::fill(seen_.begin(), seen_.end(), never<Set>());
   Set none{};
   add_to_z(none, x, kNoComponent);
@@ -120,72 +143,72 @@ void TracedGrowthOf<Set>::start(const Set& x) {
 template <typename Set>
 void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
   z |= added;
-  if (holder_rows_.empty()) {
-    for_each_token(added, [&](Token t) { queue_listed(t, component); });
-    return;
-  }
-  // A word at a time: those before `component`, then those after it.
-  const std::size_t words = now_.size();
-  const std::size_t split = component == kNoComponent ? 0 : component / 64;
-  const Mask before = component == kNoComponent ? 0 : (Mask{1} << (component % 64)) - 1;
-  const Mask after = component == kNoComponent ? ~Mask{0} : ~before << 1U;
+  std::uint32_t* const at = at_.data();
+  const Mask* const maybe = maybe_.data();
+  Mask* const now = now_.data();
+  Mask* const later = later_.data();
+  const std::uint32_t split = component == kNoComponent ? 0 : component;
+  const Holder* const holders = holders_.data();
+  const std::uint32_t* const starts = holder_starts_.data();
   for_each_token(added, [&](Token t) {
-    const Mask* row = &holder_rows_[t * words];
-    for (std::size_t w = 0; w < split; ++w) {
-      later_[w] |= row[w];
-    }
-    later_[split] |= row[split] & before;
-    now_[split] |= row[split] & after;
-    for (std::size_t w = split + 1; w < words; ++w) {
-      now_[w] |= row[w];
-    }
+    queue_holders(holders + starts[t], holders + starts[t + 1], component, split, at, maybe, now,
+                  later);
   });
 }
 
 template <typename Set>
-void TracedGrowthOf<Set>::queue_listed(Token t, std::uint32_t component) {
-  const std::vector<std::uint32_t>& holders = holders_[t];
-  // In ascending order: those before `component`, then maybe it, then
-  // those after it.
-  auto after = holders.begin();
-  if (component != kNoComponent) {
-    after = std::lower_bound(holders.begin(), holders.end(), component);
-    for (auto before = holders.begin(); before != after; ++before) {
-      set_bit(later_, *before);
-    }
-    after += static_cast<std::ptrdiff_t>(after != holders.end() && *after == component);
+void TracedGrowthOf<Set>::queue_holders(const Holder* holder, const Holder* end,
+                                        std::uint32_t component, std::uint32_t split,
+                                        std::uint32_t* at, const Mask* maybe, Mask* now,
+                                        Mask* later) {
+  // In ascending order: those before `split` come in the next pass, then
+  // `component` itself, if it holds the token, stays out, then the rest.
+  // Without a branch on whether a component may add, which would go either
+  // way at random: its queue's word is ORed with a zero when it may not.
+  const auto queue = [&](const Holder& one, Mask* words) {
+    const std::uint32_t c = one.component;
+    // A token joins z once in a run, so adding its bit sets it. A large
+    // component's bit is 0 and it looks at the block of unknowns: it is
+    // queued whatever z ∩ Ri is.
+    const std::uint32_t place = at[c] + one.bit;
+    at[c] = place;
+    words[c / 64] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
+  };
+  for (; holder != end && holder->component < split; ++holder) {
+    queue(*holder, later);
   }
-  for (; after != holders.end(); ++after) {
-    set_bit(now_, *after);
+  if (holder != end && holder->component == component) {
+    at[component] += holder->bit;
+    ++holder;
+  }
+  for (; holder != end; ++holder) {
+    queue(*holder, now);
   }
 }
 
 template <typename Set>
 Set TracedGrowthOf<Set>::visit(std::uint32_t c, const Set& z) {
-  return masks_.component_sizes[c] <= kTableTokens ? visit_small(c, z) : visit_large(c, z);
+  return masks_.component_sizes[c] <= kTableTokens ? visit_small(c) : visit_large(c, z);
 }
 
 template <typename Set>
-Set TracedGrowthOf<Set>::visit_small(std::uint32_t c, const Set& z) {
-  Local inside = 0;
-  const Token* tokens = tokens_of_.data() + token_starts_[c];
+Set TracedGrowthOf<Set>::visit_small(std::uint32_t c) {
+  const auto inside = static_cast<Local>(at_[c] - bases_[c]);
   const auto size = masks_.component_sizes[c];
-  for (std::uint32_t k = 0; k < size; ++k) {
-    inside = static_cast<Local>(inside | static_cast<unsigned>(holds(z, tokens[k])) << k);
-  }
-  const auto whole = static_cast<Local>((1U << size) - 1);
-  if (inside == seen_local_[c] || inside == whole) {
-    return Set{};
-  }
-  seen_local_[c] = inside;
   if (table_starts_[c] == kNoTable) {
     table_starts_[c] = static_cast<std::uint32_t>(tables_.size());
     tables_.resize(tables_.size() + (std::size_t{1} << size), kNoLocal);
   }
   Local& entry = tables_[table_starts_[c] + inside];
   if (entry == kNoLocal) {
-    entry = static_cast<Local>(
-        packed(computed_contribution(c, set_of_local(c, inside)), masks_.components[c]));
+    const auto whole = static_cast<Local>((1U << size) - 1);
+    entry = inside == whole
+                ? Local{0}
+                : static_cast<Local>(packed(computed_contribution(c, set_of_local(c, inside)),
+                                            masks_.components[c]));
+  }
+  if (entry == 0 && bases_[c] != 0) {
+    maybe_[(bases_[c] + inside) / 64] &= ~(Mask{1} << ((bases_[c] + inside) % 64));
   }
   return entry == 0 ? Set{} : set_of_local(c, entry);
 }

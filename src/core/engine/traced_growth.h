@@ -10,9 +10,12 @@
 // - A component adds nothing while z ∩ Ri is empty, unless the closure of
 //   the empty set is not empty (then every component is visited in pass 1).
 // - A component whose z ∩ Ri is what it was at its last visit adds nothing:
-//   that visit added all of closure(z ∩ Ri) ∩ Ri. So a pass visits only the
-//   components that gained a name since their last visit (those after the
-//   component that added it in this pass, those before it in the next).
+//   that visit added all of closure(z ∩ Ri) ∩ Ri. So a component is queued
+//   only when z ∩ Ri gains a name (for the components after the one that
+//   added it in this pass, those before it in the next).
+// - What a component adds depends on z ∩ Ri alone. A small component keeps
+//   z ∩ Ri as a local mask, updated as names join z, and is queued only
+//   when what that mask adds is not known to be nothing.
 // How what a visit adds is found, each exact:
 // - closure(m) = m unless a dependence with its left side within m adds
 //   something; for m = z ∩ Ri such a dependence lies within Ri, so a
@@ -30,16 +33,18 @@
 // closure(m) per set m (a bounded map), which the same small sets across
 // components and dependences share.
 //
-// Cost of `grow`: per pass, a bit scan over the components and, per
+// Cost of `grow`: per pass, a bit scan over the components; per name that
+// joins z, for each component that holds it, a move of its place in the
+// tables and a look at one bit there (no branch on the answer); per
 // component queued, a table lookup (small components) or a set operation
-// and a map lookup; per step, one row of a bit per component for each name
-// it added (a list of components once the rows would take over 2^18
-// words). A (component, m) first seen costs a run of the dependences inside
-// the component and, only when that does not settle it, a closure. Memory:
-// the rules of all dependences (MaskRulesOf), a row of bits per token over
-// the components, two bits and a 16-bit mask per component, and the memos
-// (at most 1024 16-bit entries per component of up to 10 tokens, taken on
-// first use; the maps bounded).
+// and a map lookup. A (component, m) first seen costs a run of the
+// dependences inside the component and, only when that does not settle it,
+// a closure. Memory: the rules of all dependences (MaskRulesOf), 8 bytes per
+// name listed in a component, two bits and a few 32-bit numbers per
+// component, and the memos: at most 1024 16-bit entries per component of up
+// to 10 tokens, all laid out at once (with a bit each) while they take at
+// most kMostEagerEntries in all, else each table on first use; the maps
+// bounded.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +61,14 @@ namespace fdp {
 template <typename Set>
 class TracedGrowthOf {
  public:
-  // `masks` must outlive this object.
-  explicit TracedGrowthOf(const MaskSetsOf<Set>& masks);
+  // The small components' tables are laid out all at once while they take
+  // at most this many entries in all; past it each is laid out on first use.
+  static constexpr std::size_t kMostEagerEntries = std::size_t{1} << 20;
+
+  // `masks` must outlive this object. `most_eager_entries` only moves the
+  // bound above (the steps are the same either way, which the tests check).
+  explicit TracedGrowthOf(const MaskSetsOf<Set>& masks,
+                          std::size_t most_eager_entries = kMostEagerEntries);
 
   // A step of the literal loop that added something: in pass `pass` (from
   // 1), component `component` added `added`.
@@ -82,22 +93,31 @@ class TracedGrowthOf {
   static constexpr std::uint32_t kTableTokens = 10;
   static constexpr Local kNoLocal = 0xFFFF;
 
-  // Adds `added` to z and queues, for the pass it belongs to, every
+  // Adds `added` to z, updates the local masks of the small components that
+  // hold a name of it, and queues, for the pass it belongs to, every
   // component other than `component` (kNoComponent for none) that holds a
-  // token of it. Those after `component` take their step in this pass, those
-  // before it in the next; `component`'s own additions lie within
-  // closure(z ∩ Ri), so it need not come again.
+  // name of it and may add something now: a large one, or a small one whose
+  // mask's contribution is not known to be empty. Those after `component`
+  // take their step in this pass, those before it in the next;
+  // `component`'s own additions lie within closure(z ∩ Ri), so it need not
+  // come again.
   void add_to_z(Set& z, const Set& added, std::uint32_t component);
-  // The same for the components of token t, from their list.
-  void queue_listed(Token t, std::uint32_t component);
+  struct Holder;
+  // add_to_z for the holders of one token, from `holder` to `end`; those
+  // before `split` go to `later`.
+  static void queue_holders(const Holder* holder, const Holder* end, std::uint32_t component,
+                            std::uint32_t split, std::uint32_t* at, const Mask* maybe, Mask* now,
+                            Mask* later);
+  // Lays out the block of unknowns and, while there are few enough entries,
+  // every small component's table.
+  void lay_out_tables(std::size_t most_eager_entries);
   // Starts a run from x: the queue of the components that may add
   // something first: those that hold a token of x, or all of them when the
   // closure of the empty set is not empty.
   void start(const Set& x);
-  // What component c adds to z in a visit now; empty when it adds nothing
-  // or z ∩ Ri is what it was at its last visit.
+  // What component c adds to z in a visit now; empty when it adds nothing.
   Set visit(std::uint32_t c, const Set& z);
-  Set visit_small(std::uint32_t c, const Set& z);
+  Set visit_small(std::uint32_t c);
   Set visit_large(std::uint32_t c, const Set& z);
   // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
   Set computed_contribution(std::uint32_t component, const Set& inside);
@@ -126,21 +146,33 @@ class TracedGrowthOf {
   std::vector<Step> steps_;
   MaskRulesOf<Set> all_;
   bool empty_closes_empty_ = true;
-  // The components of each token, in ascending order.
-  std::vector<std::vector<std::uint32_t>> holders_;
-  // Or, while small enough, as rows of a bit per component: token t's row
-  // is the words from t * now_.size().
-  std::vector<Mask> holder_rows_;
+  // The components that hold each token t, in ascending order, from
+  // holder_starts_[t]; with t's bit in the component's local mask (0 for a
+  // large one).
+  struct Holder {
+    std::uint32_t component = 0;
+    std::uint32_t bit = 0;
+  };
+  std::vector<Holder> holders_;
+  std::vector<std::uint32_t> holder_starts_;
   // The tokens of the small components, c's from token_starts_[c].
   std::vector<Token> tokens_of_;
   std::vector<std::uint32_t> token_starts_;
   // A bit per component to visit in this pass and in the next.
   std::vector<Mask> now_;
   std::vector<Mask> later_;
-  // z ∩ Ri at Ri's last visit in this run, as a local mask for the small
-  // components (kNoLocal before), else as a set (all ones before) in the
-  // large one's slot.
-  std::vector<Local> seen_local_;
+  // Where each component looks in tables_ in this run: bases_[c] plus z ∩ Ri
+  // as a local mask, bases_[c] being where its table starts, or 0 (the
+  // block of unknowns) when it is large or its table is laid out on first
+  // use. So a name joining z moves the place by its bit.
+  std::vector<std::uint32_t> bases_;
+  std::vector<std::uint32_t> at_;
+  // A bit per entry of the tables laid out at once and of the block of
+  // unknowns: clear once the entry is known to be empty. What a name joining
+  // z looks at, a sixteenth of the tables' size, so that it stays in cache.
+  std::vector<Mask> maybe_;
+  // z ∩ Ri at Ri's last visit in this run, for the large components (all
+  // ones before), in the large one's slot.
   std::vector<std::uint32_t> large_slots_;
   std::vector<Set> seen_;
 
@@ -151,8 +183,11 @@ class TracedGrowthOf {
   std::vector<InsideRules> inside_state_;
 
   // The contributions of the small components as local masks, c's table
-  // indexed by z ∩ Ri from table_starts_[c] (kNoTable until first used);
-  // kNoLocal where not yet computed. The others' in a bounded map.
+  // indexed by z ∩ Ri from table_starts_[c] (kNoTable until laid out: all
+  // at once while they are few enough, else each on first use); kNoLocal
+  // where not yet computed. They follow a block of 2^kTableTokens kNoLocal
+  // entries, which queues whoever looks there. The others' in a bounded
+  // map.
   static constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
   std::vector<Local> tables_;
   std::vector<std::uint32_t> table_starts_;

@@ -22,14 +22,17 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
   }
   const std::size_t count = store.dependence_count();
   result.outcomes.reserve(count);
-  if (options.trace) {
-    result.traces.resize(count);
-  }
   Preservation test(store);
+  // One dependence's steps at a time, then into the book.
+  std::vector<Growth> steps;
   for (std::size_t i = 0; i < count; ++i) {
-    Outcome outcome = test.decide(i, options.trace ? &result.traces[i] : nullptr);
+    steps.clear();
+    Outcome outcome = test.decide(i, options.trace ? &steps : nullptr);
     ++(outcome.preserved ? result.counts.preserved : result.counts.lost);
     result.outcomes.push_back(std::move(outcome));
+    if (options.trace) {
+      result.traces.add(steps);
+    }
   }
   if (options.join) {
     // Chasing with fewer dependences that imply them all gives the same

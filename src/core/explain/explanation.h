@@ -11,6 +11,7 @@
 
 #include "core/engine/outcome.h"
 #include "core/explain/outcome_list.h"
+#include "core/explain/trace_book.h"
 #include "core/input/input_reader.h"
 #include "core/join/join_result.h"
 #include "core/lint/warning.h"
@@ -50,7 +51,7 @@ struct Explanation {
   // and reached; a preserved one leaves both empty.
   OutcomeList outcomes;
   // With ExplainOptions::trace, the steps of each dependence; else empty.
-  std::vector<std::vector<Growth>> traces;
+  TraceBook traces;
   // Whether the steps were asked for (ExplainOptions::trace).
   bool traced = false;
   ExplainCounts counts;

@@ -80,8 +80,12 @@ class JsonWriter {
     out_ << R"(,"dependencies":[)";
     for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
       comma(i);
-      dependence(i, result.outcomes[i], result.traced ? &result.traces[i] : nullptr,
-                 lines != nullptr ? lines->dependences.line_of(i) : 0);
+      dependence_fields(i, result.outcomes[i],
+                        lines != nullptr ? lines->dependences.line_of(i) : 0);
+      if (result.traced) {
+        booked_steps(result.traces, i);
+      }
+      out_ << '}';
     }
     out_ << R"(],"counts":{"preserved":)" << result.counts.preserved << R"(,"lost":)"
          << result.counts.lost << R"(},"join":)";
@@ -147,8 +151,12 @@ class JsonWriter {
   // The dependence's entry of the document, with its steps.
   void lone_dependence(const Explanation& result, std::size_t i, const std::vector<Growth>& steps,
                        std::size_t line) {
-    dependence(i, result.outcomes[i], &steps, line);
-    out_ << '\n';
+    dependence_fields(i, result.outcomes[i], line);
+    out_ << R"(,"steps":[)";
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      step(s, steps[s].pass, steps[s].component, steps[s].added);
+    }
+    out_ << "]}\n";
   }
 
  private:
@@ -366,9 +374,9 @@ class JsonWriter {
     names(ids);
   }
 
-  // `line` 0: no "line" field.
-  void dependence(std::size_t i, const Outcome& outcome, const std::vector<Growth>* steps,
-                  std::size_t line) {
+  // The dependence's fields up to its steps, the object left open. `line`
+  // 0: no "line" field.
+  void dependence_fields(std::size_t i, const Outcome& outcome, std::size_t line) {
     out_ << R"({"left":)";
     names(store_.left_sides()[i]);
     out_ << R"(,"right":)";
@@ -383,18 +391,23 @@ class JsonWriter {
       out_ << R"(,"reached":)";
       names_in_input_order(outcome.reached);
     }
-    if (steps != nullptr) {
-      out_ << R"(,"steps":[)";
-      for (std::size_t s = 0; s < steps->size(); ++s) {
-        const Growth& step = (*steps)[s];
-        comma(s);
-        out_ << R"({"pass":)" << step.pass << R"(,"component":)" << step.component + 1
-             << R"(,"added":)";
-        names_in_input_order(step.added);
-        out_ << '}';
-      }
-      out_ << ']';
+  }
+
+  // The "steps" field of dependence `i` from `book`.
+  void booked_steps(const TraceBook& book, std::size_t i) {
+    out_ << R"(,"steps":[)";
+    const std::span<const TraceBook::Step> steps = book.steps(i);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      step(s, steps[s].pass, steps[s].component, book.added(i, s));
     }
+    out_ << ']';
+  }
+
+  // Step `s` (from 0) of a "steps" array.
+  void step(std::size_t s, std::size_t pass, std::size_t component, std::span<const NameId> added) {
+    comma(s);
+    out_ << R"({"pass":)" << pass << R"(,"component":)" << component + 1 << R"(,"added":)";
+    names_in_input_order({added.begin(), added.end()});
     out_ << '}';
   }
 

@@ -1,6 +1,7 @@
 #include "core/report/text_report.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "core/report/echo.h"
@@ -12,19 +13,32 @@ namespace fdp {
 namespace {
 
 // Ids are numbered in order of first appearance, so ascending ids put a list
-// in input order.
-void write_in_input_order(TextSink& out, const NameTable& names, std::vector<NameId> ids) {
-  std::sort(ids.begin(), ids.end());
-  write_ids(out, names, ids);
+// in input order. `scratch` holds the sorted copy.
+void write_in_input_order(TextSink& out, const NameTable& names, std::span<const NameId> ids,
+                          std::vector<NameId>& scratch) {
+  scratch.assign(ids.begin(), ids.end());
+  std::sort(scratch.begin(), scratch.end());
+  write_ids(out, names, scratch);
+}
+
+void write_in_input_order(TextSink& out, const NameTable& names, std::span<const NameId> ids) {
+  std::vector<NameId> scratch;
+  write_in_input_order(out, names, ids, scratch);
+}
+
+void write_step(TextSink& out, const Dependence& store, std::size_t pass, std::size_t component,
+                std::span<const NameId> added, std::vector<NameId>& scratch) {
+  out << "\tpass " << pass << ": component " << component + 1 << " (";
+  write_ids(out, store.names(), store.components()[component]);
+  out << ") added ";
+  write_in_input_order(out, store.names(), added, scratch);
+  out << '\n';
 }
 
 void write_steps(TextSink& out, const Dependence& store, const std::vector<Growth>& steps) {
+  std::vector<NameId> scratch;
   for (const Growth& step : steps) {
-    out << "\tpass " << step.pass << ": component " << step.component + 1 << " (";
-    write_ids(out, store.names(), store.components()[step.component]);
-    out << ") added ";
-    write_in_input_order(out, store.names(), step.added);
-    out << '\n';
+    write_step(out, store, step.pass, step.component, step.added, scratch);
   }
 }
 
@@ -80,10 +94,15 @@ void write_text_report(std::ostream& stream, const Dependence& store, const Expl
 void write_dependence_lines(std::ostream& stream, const Dependence& store,
                             const Explanation& result) {
   TextSink out(stream);
+  std::vector<NameId> scratch;
   for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
     write_outcome(out, store, i, result.outcomes[i]);
-    if (!result.traces.empty()) {
-      write_steps(out, store, result.traces[i]);
+    if (result.traces.empty()) {
+      continue;
+    }
+    const std::span<const TraceBook::Step> steps = result.traces.steps(i);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      write_step(out, store, steps[s].pass, steps[s].component, result.traces.added(i, s), scratch);
     }
   }
 }

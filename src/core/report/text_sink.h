@@ -7,6 +7,8 @@
 // stream are exactly the pieces, in order; they all have by `flush` or the
 // destructor. A piece longer than the buffer goes to the stream directly.
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <ostream>
@@ -47,7 +49,10 @@ class TextSink {
     return *this;
   }
   TextSink& operator<<(std::size_t number) {
-    return *this << std::string_view(std::to_string(number));
+    // As std::to_string writes it, without building a string.
+    std::array<char, 20> digits{};
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
   }
 
   // The names of `ids` joined by ",".
