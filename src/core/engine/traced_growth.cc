@@ -222,14 +222,11 @@ Set TracedGrowthOf<Set>::visit_large(std::uint32_t c, const Set& z) {
     return Set{};
   }
   seen = inside;
-  const PartKey key{inside, c};
-  if (const auto known = contributions_.find(key); known != contributions_.end()) {
-    return known->second;
+  if (const Set* known = contributions_.find(inside, c)) {
+    return *known;
   }
   const Set added = computed_contribution(c, inside);
-  if (contributions_.size() < kMemoLimit) {
-    contributions_.emplace(key, added);
-  }
+  contributions_.remember(inside, c, added);
   return added;
 }
 

@@ -54,6 +54,7 @@
 #include "core/sets/mask_bits.h"
 #include "core/sets/mask_rules.h"
 #include "core/sets/mask_sets.h"
+#include "core/sets/part_memo.h"
 #include "core/sets/wide_bits.h"
 
 namespace fdp {
@@ -191,17 +192,7 @@ class TracedGrowthOf {
   static constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
   std::vector<Local> tables_;
   std::vector<std::uint32_t> table_starts_;
-  struct PartKey {
-    Set inside{};
-    std::uint32_t component = 0;
-    bool operator==(const PartKey&) const = default;
-  };
-  struct PartHash {
-    std::size_t operator()(const PartKey& key) const {
-      return hash_of_set(key.inside) ^ key.component;
-    }
-  };
-  std::unordered_map<PartKey, Set, PartHash> contributions_;
+  PartMemo<Set> contributions_;
   // What is known of closure(m): `reached` lies within it and holds m; it is
   // all of it when `whole`.
   struct PartClosure {
