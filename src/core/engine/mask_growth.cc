@@ -42,8 +42,9 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
 }
 
 template <typename Set>
-Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) {
-  Set z = known_.close(x, stop_when_covered ? y : never<Set>());
+Set MaskGrowthOf<Set>::grow_from(const Set& start, const Set& y, bool stop_when_covered,
+                                 bool closed) {
+  Set z = closed ? start : known_.close(start, stop_when_covered ? y : never<Set>());
   if (stop_when_covered && within(y, z)) {
     return z;
   }

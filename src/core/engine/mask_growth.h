@@ -73,10 +73,22 @@ class MaskGrowthOf {
   Mask known_covers(std::span<const Set> x, std::span<const Set> y, std::size_t most_sweeps) {
     return lanes_.reached_goals(x, y, most_sweeps);
   }
+  // Of the lanes of the last `known_covers` left undecided, those whose
+  // closure under the known rules it found whole, and that closure: a start
+  // for `grow_from` that needs no closure of its own.
+  [[nodiscard]] Mask known_settled() const { return lanes_.settled(); }
+  [[nodiscard]] Set known_closure(std::size_t lane) const { return lanes_.reached(lane); }
 
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
-  Set grow(const Set& x, const Set& y, bool stop_when_covered);
+  Set grow(const Set& x, const Set& y, bool stop_when_covered) {
+    return grow_from(x, y, stop_when_covered, /*closed=*/false);
+  }
+  // The same from `start`, which must hold x and lie within the fixpoint of
+  // x (the z loop from any such set reaches that fixpoint); `closed` says
+  // that it is x's closure under known rules, so that none is taken again.
+  // Rules learnt since do not matter: the passes find what they add.
+  Set grow_from(const Set& start, const Set& y, bool stop_when_covered, bool closed);
 
  private:
   // One pass over the components; returns whether z grew.

@@ -56,7 +56,7 @@ Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bo
       tokens.token_count() * (tokens.dependence_count() / 64 + 1) <= kMostSweepWords;
   const auto take = [&]<typename Set>(Set /*width*/) {
     if (words <= 1 || (cheap_sweeps && wide_sets_fit(tokens, kWordsOf<Set>))) {
-      engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr, nullptr});
+      engines.emplace<BitEngine<Set>>().sets = *mask_sets_of<Set>(tokens);
     }
   };
   if (words <= 1) {
@@ -120,8 +120,7 @@ bool Preservation::rest_preserved_by_sets(BitEngine<Set>& engine) {
     if (in_one_component(i) || covered_by_known(engine, i)) {
       continue;
     }
-    const Set& y = engine.sets.right[i];
-    if (!within(y, mask_growth(engine).grow(engine.sets.left[i], y, /*stop_when_covered=*/true))) {
+    if (!within(engine.sets.right[i], grown(engine, i, /*stop_when_covered=*/true))) {
       return false;
     }
   }
@@ -135,22 +134,44 @@ bool Preservation::covered_by_known(BitEngine<Set>& engine, std::size_t i) {
   }
   if (known_cover_[i] == 0) {
     // Dependence i and the next ones not yet tried, 64 closures at once.
-    std::vector<std::uint32_t> batch;
-    std::vector<Set> x;
-    std::vector<Set> y;
+    std::vector<std::uint32_t>& batch = engine.batch;
+    batch.clear();
+    engine.batch_x.clear();
+    engine.batch_y.clear();
     for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < 64; ++j) {
       if (known_cover_[j] == 0 && !in_one_component(j)) {
         batch.push_back(static_cast<std::uint32_t>(j));
-        x.push_back(engine.sets.left[j]);
-        y.push_back(engine.sets.right[j]);
+        engine.batch_x.push_back(engine.sets.left[j]);
+        engine.batch_y.push_back(engine.sets.right[j]);
       }
     }
-    const Mask covered = mask_growth(engine).known_covers(x, y, kMostLaneSweeps);
+    MaskGrowthOf<Set>& growth = mask_growth(engine);
+    const Mask covered = growth.known_covers(engine.batch_x, engine.batch_y, kMostLaneSweeps);
+    const Mask settled = growth.known_settled() & ~covered;
+    engine.settled.clear();
+    engine.settled_closures.clear();
     for (std::size_t k = 0; k < batch.size(); ++k) {
       known_cover_[batch[k]] = (covered >> k & 1U) != 0 ? 1 : 2;
+      if ((settled >> k & 1U) != 0) {
+        engine.settled.push_back(batch[k]);
+        engine.settled_closures.push_back(growth.known_closure(k));
+      }
     }
   }
   return known_cover_[i] == 1;
+}
+
+template <typename Set>
+Set Preservation::grown(BitEngine<Set>& engine, std::size_t i, bool stop_when_covered) {
+  MaskGrowthOf<Set>& growth = mask_growth(engine);
+  const Set& y = engine.sets.right[i];
+  const auto at = std::lower_bound(engine.settled.begin(), engine.settled.end(), i);
+  if (at != engine.settled.end() && *at == i) {
+    const Set& closure =
+        engine.settled_closures[static_cast<std::size_t>(at - engine.settled.begin())];
+    return growth.grow_from(closure, y, stop_when_covered, /*closed=*/true);
+  }
+  return growth.grow(engine.sets.left[i], y, stop_when_covered);
 }
 
 bool Preservation::rest_preserved_by_known() {
@@ -310,7 +331,7 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
       trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
     }
   } else {
-    z = mask_growth(engine).grow(engine.sets.left[i], y, stop_when_covered);
+    z = grown(engine, i, stop_when_covered);
   }
   Outcome outcome;
   outcome.preserved = within(y, z);

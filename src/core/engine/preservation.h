@@ -134,6 +134,14 @@ class Preservation {
     MaskSetsOf<Set> sets;
     std::unique_ptr<MaskGrowthOf<Set>> growth;
     std::unique_ptr<TracedGrowthOf<Set>> traced;
+    // The last batch of covered_by_known, and of the dependences it left
+    // undecided those whose closure under the known rules it found whole
+    // (ascending), with that closure: where their z loop starts.
+    std::vector<std::uint32_t> batch;
+    std::vector<Set> batch_x;
+    std::vector<Set> batch_y;
+    std::vector<std::uint32_t> settled;
+    std::vector<Set> settled_closures;
   };
   using BitEngines =
       std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>, BitEngine<Bits<3>>,
@@ -159,6 +167,10 @@ class Preservation {
   // tried at once, then remembered.
   template <typename Set>
   bool covered_by_known(BitEngine<Set>& engine, std::size_t i);
+  // The z loop of dependence i from X, or from its closure under the known
+  // rules when covered_by_known found it.
+  template <typename Set>
+  Set grown(BitEngine<Set>& engine, std::size_t i, bool stop_when_covered);
   bool rest_preserved_by_known();
   bool known_closures_short();
   bool rest_preserved_by_cover();
