@@ -43,6 +43,8 @@ constexpr std::size_t kMostRulesPerToken = 64;
 // once before the z loop takes the ones left: chains that run against the
 // order of the rules need more, and the z loop finds them too.
 constexpr std::size_t kMostLaneSweeps = 8;
+// The dependences a batch of lane closures takes.
+constexpr std::size_t kLaneBatch = 64;
 
 }  // namespace
 
@@ -132,13 +134,16 @@ bool Preservation::covered_by_known(BitEngine<Set>& engine, std::size_t i) {
   if (known_cover_.empty()) {
     known_cover_.assign(tokens_.dependence_count(), 0);
   }
+  if (known_cover_[i] == 0 && i < lanes_from_) {
+    return false;
+  }
   if (known_cover_[i] == 0) {
     // Dependence i and the next ones not yet tried, 64 closures at once.
     std::vector<std::uint32_t>& batch = engine.batch;
     batch.clear();
     engine.batch_x.clear();
     engine.batch_y.clear();
-    for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < 64; ++j) {
+    for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < kLaneBatch; ++j) {
       if (known_cover_[j] == 0 && !in_one_component(j)) {
         batch.push_back(static_cast<std::uint32_t>(j));
         engine.batch_x.push_back(engine.sets.left[j]);
@@ -156,6 +161,15 @@ bool Preservation::covered_by_known(BitEngine<Set>& engine, std::size_t i) {
         engine.settled.push_back(batch[k]);
         engine.settled_closures.push_back(growth.known_closure(k));
       }
+    }
+    // A batch that decides fewer than half of its dependences costs more
+    // than the closures of the z loop, one at a time, that the rest need
+    // anyway: the next batch waits, twice as long after each such batch.
+    if (2 * bit_count(covered) < batch.size()) {
+      lane_gap_ = std::max<std::size_t>(kLaneBatch, 2 * lane_gap_);
+      lanes_from_ = batch.back() + 1 + lane_gap_;
+    } else {
+      lane_gap_ = 0;
     }
   }
   return known_cover_[i] == 1;

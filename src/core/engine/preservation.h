@@ -199,6 +199,10 @@ class Preservation {
   std::vector<std::uint8_t> in_one_;
   // covered_by_known's answer for each dependence: 0 untried, 1 yes, 2 no.
   std::vector<std::uint8_t> known_cover_;
+  // covered_by_known takes no batch before dependence lanes_from_: batches
+  // that decided little wait lane_gap_ dependences (see there).
+  std::size_t lanes_from_ = 0;
+  std::size_t lane_gap_ = 0;
   std::unique_ptr<TokenEngine> token_engine_;
   // Step 4's rules, and whether each dependence has joined them.
   std::unique_ptr<TokenClosure> known_;
