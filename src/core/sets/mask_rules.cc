@@ -6,6 +6,13 @@
 #include <type_traits>
 
 namespace fdp {
+namespace {
+
+// The closures by counts that must find the sweeps cheaper before the
+// sweeps' index is built for them (see counts_within).
+constexpr std::size_t kAsksForSweeps = 8;
+
+}  // namespace
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
@@ -228,6 +235,7 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
   // With sweep_words: the tokens some left side holds that are not reached
   // yet, each a word per 64 rules in a sweep.
   std::size_t blocking = sweep_words != 0 ? token_count_of(on_left_ & ~reached) : 0;
+  std::size_t switch_words = sweep_words;
   std::size_t taken = 0;
   index_for_counts();
   if (++epoch_ == 0) {
@@ -274,8 +282,14 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
     // taken costs about four word operations of a sweep), the sweeps go on:
     // a closure that stays small pays only for its tokens' rules, one that
     // grows large about as much again in sweeps as it spent on counts.
-    if (sweep_words != 0 && 4 * taken > blocking * sweep_words) {
-      return false;
+    if (switch_words != 0 && 4 * taken > blocking * switch_words) {
+      // The index of the sweeps costs about a sweep and its memory: it is
+      // built once closures have asked for it kAsksForSweeps times, after
+      // which they all switch.
+      if (swept_ != 0 || ++sweeps_asked_ >= kAsksForSweeps) {
+        return false;
+      }
+      switch_words = 0;
     }
     const Token t = queue_[head++];
     const auto first =

@@ -131,6 +131,9 @@ class MaskRulesOf {
   // left, for the rules before swept_.
   std::vector<Mask> with_;
   std::size_t swept_ = 0;
+  // The closures by counts that found the sweeps cheaper before their index
+  // was built.
+  std::size_t sweeps_asked_ = 0;
   // The tokens of the left sides of the rules before each rule, and of all.
   std::vector<std::uint32_t> left_starts_{0};
   // What `within` looks at: each rule with a left side filed under one
