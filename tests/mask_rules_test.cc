@@ -160,15 +160,16 @@ void expect_counts_agree_with_sweeps(std::size_t tokens) {
 }
 
 // A closure that grows large through tokens each on the left of many rules:
-// `close` gives up the counts midway for the sweeps, and still reaches the
-// closure, or with a target a set between it and the closure.
+// `close` gives up the counts midway for the sweeps (once it has asked for
+// them a few times, and from then on), and still reaches the closure, or
+// with a target a set between it and the closure.
 template <typename Set>
-void expect_close_switching_midway(std::size_t tokens) {
+MaskRulesOf<Set> wide_chain(std::size_t tokens) {
   std::mt19937_64 random(tokens + 4);
   MaskRulesOf<Set> rules(tokens);
   for (std::size_t t = 0; t + 1 < tokens; ++t) {
-    // A chain t -> t + 1 two steps wide, past the last token but one, and
-    // rules that need a token the chain never reaches.
+    // A chain t -> t + 1 that stops short of the last token, and rules that
+    // need a second token, often one the chain never reaches.
     if (t + 2 != tokens) {
       rules.add(set_of_token<Set>(static_cast<Token>(t)),
                 set_of_token<Set>(static_cast<Token>(t + 1)));
@@ -179,12 +180,19 @@ void expect_close_switching_midway(std::size_t tokens) {
                 set_of_token<Set>(static_cast<Token>(random() % tokens)));
     }
   }
-  for (const Token start : {Token{0}, static_cast<Token>(tokens / 2)}) {
-    const Set from = set_of_token<Set>(start);
-    const Set closure = rules.close_by_sweeps(from);
+  return rules;
+}
+
+template <typename Set>
+void expect_close_switching_midway(std::size_t tokens) {
+  MaskRulesOf<Set> rules = wide_chain<Set>(tokens);
+  MaskRulesOf<Set> reference = wide_chain<Set>(tokens);
+  const Set target = set_of_token<Set>(static_cast<Token>(tokens - 3));
+  for (std::size_t start = 0; start < tokens / 2; start += tokens / 32) {
+    const Set from = set_of_token<Set>(static_cast<Token>(start));
+    const Set closure = reference.close_by_sweeps(from);
+    EXPECT_EQ(reference.close_by_counts(from), closure) << start;
     EXPECT_EQ(rules.close(from), closure) << start;
-    EXPECT_EQ(rules.close_by_counts(from), closure) << start;
-    const Set target = set_of_token<Set>(static_cast<Token>(tokens - 3));
     const Set reached = rules.close(from, target);
     EXPECT_TRUE(within(target, reached) && within(reached, closure)) << start;
   }
