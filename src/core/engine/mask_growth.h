@@ -25,8 +25,9 @@
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure; one with
-//   too many to list tests those with their left side within m instead
-//   (MaskRulesOf::adds_to), which for a small m are few.
+//   too many to list, or at its first test in a store with about a
+//   component per dependence, tests those with their left side within m
+//   instead (MaskRulesOf::adds_to), which for a small m are few.
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
 //   indexed by m for components of up to 10 tokens (two bytes an entry),
 //   else in a bounded map.
@@ -107,9 +108,10 @@ class MaskGrowthOf {
   std::vector<Set> seen_;
 
   // The dependences with their left side within each component, listed on
-  // first use, unless there are so many that adds_to is cheaper: all in
-  // one pool, component c's from inside_starts_[c].first up to .second, or
-  // kUnsearched or kTooMany in .first.
+  // first use (or second, see fires_inside), unless there are so
+  // many that adds_to is cheaper: all in one pool, component c's from
+  // inside_starts_[c].first up to .second, or kUnsearched, kTestedOnce or
+  // kTooMany in .first.
   std::vector<std::uint32_t> inside_rules_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> inside_starts_;
 

@@ -42,7 +42,7 @@ constexpr std::size_t kMostRulesPerToken = 64;
 // The sweeps of the known rules that a batch of 64 dependences takes at
 // once before the z loop takes the ones left: chains that run against the
 // order of the rules need more, and the z loop finds them too.
-constexpr std::size_t kMostLaneSweeps = 8;
+constexpr std::size_t kMostLaneSweeps = 16;
 // The dependences a batch of lane closures takes.
 constexpr std::size_t kLaneBatch = 64;
 
