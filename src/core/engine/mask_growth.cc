@@ -45,9 +45,10 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
 
 template <typename Set>
 Set MaskGrowthOf<Set>::grow_from(const Set& start, const Set& y, bool stop_when_covered,
-                                 bool closed) {
-  Set z = closed ? start : known_.close(start, stop_when_covered ? y : never<Set>());
-  if (stop_when_covered && within(y, z)) {
+                                 bool close_first) {
+  Set z = close_first ? known_.close(start, stop_when_covered ? y : never<Set>()) : start;
+  decided_by_closure_ = close_first && stop_when_covered && within(y, z);
+  if (decided_by_closure_) {
     return z;
   }
   std::fill(seen_.begin(), seen_.end(), never<Set>());

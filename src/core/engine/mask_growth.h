@@ -83,13 +83,18 @@ class MaskGrowthOf {
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
   Set grow(const Set& x, const Set& y, bool stop_when_covered) {
-    return grow_from(x, y, stop_when_covered, /*closed=*/false);
+    return grow_from(x, y, stop_when_covered, /*close_first=*/true);
   }
   // The same from `start`, which must hold x and lie within the fixpoint of
-  // x (the z loop from any such set reaches that fixpoint); `closed` says
-  // that it is x's closure under known rules, so that none is taken again.
-  // Rules learnt since do not matter: the passes find what they add.
-  Set grow_from(const Set& start, const Set& y, bool stop_when_covered, bool closed);
+  // x (the z loop from any such set reaches that fixpoint), first closed
+  // under the known rules only with `close_first`: x's closure under them
+  // needs none, and where that closure rarely decides, the passes alone
+  // cost less. Rules learnt since do not matter: the passes find what they
+  // add.
+  Set grow_from(const Set& start, const Set& y, bool stop_when_covered, bool close_first);
+  // Whether the last grow_from with `close_first` stopped right after that
+  // closure, y within it.
+  [[nodiscard]] bool decided_by_closure() const { return decided_by_closure_; }
 
  private:
   // One pass over the components; returns whether z grew.
@@ -106,6 +111,7 @@ class MaskGrowthOf {
   // grow's z ∩ Ri at Ri's last visit in this run; all ones before (never a
   // z ∩ Ri that needs a visit: it would be the whole component).
   std::vector<Set> seen_;
+  bool decided_by_closure_ = false;
 
   // The dependences with their left side within each component, listed on
   // first use (or second, see fires_inside), unless there are so

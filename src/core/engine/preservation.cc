@@ -45,6 +45,13 @@ constexpr std::size_t kMostRulesPerToken = 64;
 constexpr std::size_t kMostLaneSweeps = 16;
 // The dependences a batch of lane closures takes.
 constexpr std::size_t kLaneBatch = 64;
+// The z loop's closures of X under the known rules are judged this many at
+// a time: when fewer than one in kMostClosuresUndecided decided its
+// dependence, the passes alone (which find the same fixpoint, and for a
+// lost dependence whose X the known rules leave as it is, at once) start
+// from X for a while, twice as long after each such judgement.
+constexpr std::size_t kClosuresJudged = 64;
+constexpr std::size_t kMostClosuresUndecided = 16;
 
 }  // namespace
 
@@ -183,9 +190,27 @@ Set Preservation::grown(BitEngine<Set>& engine, std::size_t i, bool stop_when_co
   if (at != engine.settled.end() && *at == i) {
     const Set& closure =
         engine.settled_closures[static_cast<std::size_t>(at - engine.settled.begin())];
-    return growth.grow_from(closure, y, stop_when_covered, /*closed=*/true);
+    return growth.grow_from(closure, y, stop_when_covered, /*close_first=*/false);
   }
-  return growth.grow(engine.sets.left[i], y, stop_when_covered);
+  // The closure under the known rules first, unless it has lately decided
+  // too few: then the passes start from X for a while (closures_from_).
+  const bool close_first = i >= closures_from_;
+  const Set z = growth.grow_from(engine.sets.left[i], y, stop_when_covered, close_first);
+  if (close_first && stop_when_covered) {
+    ++closures_tried_;
+    closures_decided_ += growth.decided_by_closure() ? 1 : 0;
+    if (closures_tried_ == kClosuresJudged) {
+      if (kClosuresJudged > kMostClosuresUndecided * closures_decided_) {
+        closure_gap_ = std::max<std::size_t>(kClosuresJudged, 2 * closure_gap_);
+        closures_from_ = i + 1 + closure_gap_;
+      } else {
+        closure_gap_ = 0;
+      }
+      closures_tried_ = 0;
+      closures_decided_ = 0;
+    }
+  }
+  return z;
 }
 
 bool Preservation::rest_preserved_by_known() {

@@ -203,6 +203,12 @@ class Preservation {
   // that decided little wait lane_gap_ dependences (see there).
   std::size_t lanes_from_ = 0;
   std::size_t lane_gap_ = 0;
+  // The same for the known closures that start the z loop (see grown):
+  // from which dependence on they are taken, and how the last ones did.
+  std::size_t closures_from_ = 0;
+  std::size_t closure_gap_ = 0;
+  std::size_t closures_tried_ = 0;
+  std::size_t closures_decided_ = 0;
   std::unique_ptr<TokenEngine> token_engine_;
   // Step 4's rules, and whether each dependence has joined them.
   std::unique_ptr<TokenClosure> known_;
