@@ -46,12 +46,12 @@ constexpr std::size_t kMostLaneSweeps = 16;
 // The dependences a batch of lane closures takes.
 constexpr std::size_t kLaneBatch = 64;
 // The z loop's closures of X under the known rules are judged this many at
-// a time: when fewer than one in kMostClosuresUndecided decided its
-// dependence, the passes alone (which find the same fixpoint, and for a
+// a time: when more than kMostClosuresPerDecided were taken for each that
+// decided its dependence, the passes alone (which find the same fixpoint, and for a
 // lost dependence whose X the known rules leave as it is, at once) start
 // from X for a while, twice as long after each such judgement.
 constexpr std::size_t kClosuresJudged = 64;
-constexpr std::size_t kMostClosuresUndecided = 16;
+constexpr std::size_t kMostClosuresPerDecided = 16;
 
 }  // namespace
 
@@ -200,7 +200,7 @@ Set Preservation::grown(BitEngine<Set>& engine, std::size_t i, bool stop_when_co
     ++closures_tried_;
     closures_decided_ += growth.decided_by_closure() ? 1 : 0;
     if (closures_tried_ == kClosuresJudged) {
-      if (kClosuresJudged > kMostClosuresUndecided * closures_decided_) {
+      if (kClosuresJudged > kMostClosuresPerDecided * closures_decided_) {
         closure_gap_ = std::max<std::size_t>(kClosuresJudged, 2 * closure_gap_);
         closures_from_ = i + 1 + closure_gap_;
       } else {

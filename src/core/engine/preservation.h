@@ -21,10 +21,16 @@
 //    took before) and decides most dependences with that one closure.
 //    `all_preserved`, and `decide` when no z is asked for, take those
 //    closures 64 dependences at once (MaskGrowthOf::known_covers) and run
-//    the z loop only for the ones they leave. With up to 512 tokens, the same on bit sets of 2 to 6
-//    or 8 words (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the lists'
-//    (wide_sets_fit) and a sweep over all dependences stays small (tokens x dependences / 64 at
-//    most 65,536 words); past that the sweeps of its closures cost more than steps 4 and 5.
+//    the z loop only for the ones they leave, from the closure a batch
+//    found whole. Where a batch decides fewer than half, as where most
+//    dependences are lost, the next waits, and where the z loop's own
+//    closures under the known rules decide few, its passes start from X
+//    for a while: each gap twice the last (the fixpoint is the same).
+//    With up to 512 tokens, the same on bit sets of 2 to 6 or 8 words
+//    (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the
+//    lists' (wide_sets_fit) and a sweep over all dependences stays small
+//    (tokens x dependences / 64 at most 65,536 words); past that the sweeps
+//    of its closures cost more than steps 4 and 5.
 // 4. Otherwise, on token lists: first the closure of X under rules known to
 //    hold in the union G of the projections, or to follow from it (the
 //    dependences of step 2 and every dependence found preserved; it lies
