@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -135,7 +136,7 @@ void expect_counts_agree_with_sweeps(std::size_t tokens) {
       EXPECT_EQ(rules.adds_to(from), closure != from) << round << ' ' << n;
       EXPECT_FALSE(rules.adds_to(closure)) << round << ' ' << n;
       // Handed to the sweeps before any rule is taken, midway, or never.
-      const std::size_t budgets[] = {0, 1, tokens / 4, ~std::size_t{0}};
+      const std::array<std::size_t, 4> budgets{0, 1, tokens / 4, ~std::size_t{0}};
       for (const std::size_t budget : budgets) {
         EXPECT_EQ(rules.close_by_counts_then_sweeps(from, full_set<Set>(), budget), closure)
             << round << ' ' << n << ' ' << budget;
