@@ -140,6 +140,79 @@ TEST(Differential, TraceFixturesAgreeWithTheLiteralLoop) {
   }
 }
 
+// A store long enough for the shortcuts that judge how well the known rules
+// do: first many lost dependences X -> c across two components (some with
+// a fixpoint past X found only through a name outside both), so that the
+// lane batches and then the z loop's closures under the known rules give
+// way; then the same dependences preserved through a dependence inside the
+// second component or only through the name outside, which the passes must
+// find from X alone. Over two words of names.
+Input judged_shortcuts_fixture() {
+  Input input;
+  constexpr int kLostGroups = 50;
+  constexpr int kGroups = 60;
+  // Names and lists joined by appending, which GCC 12's -Wrestrict accepts.
+  const auto joined = [](const std::string& first, const char* between, const std::string& second) {
+    std::string list = first;
+    list.append(between).append(second);
+    return list;
+  };
+  const auto name = [](char letter, int k) {
+    std::string text(1, letter);
+    text.append(std::to_string(k));
+    return text;
+  };
+  input.components.emplace_back("c");
+  for (int k = 0; k < kGroups; ++k) {
+    const std::string a = name('a', k);
+    const std::string b = name('b', k);
+    input.components.push_back(joined(a, ",", b));
+    input.components.push_back(joined(b, ",", "c"));
+    if (k % 10 == 0) {
+      const std::string y = name('y', k);
+      input.components.push_back(joined(y, ",", name('w', k)));
+      input.dependences.push_back(joined(a, "->", y));
+      input.dependences.push_back(joined(y, "->", b));
+    } else {
+      input.dependences.push_back(joined(a, "->", b));
+    }
+    if (k >= kLostGroups) {
+      input.dependences.push_back(joined(b, "->", "c"));
+    }
+    // X -> c for X of a alone and with the a of a lost group.
+    input.dependences.push_back(joined(a, "->", "c"));
+    for (int step = 1; step <= 3; ++step) {
+      const std::string other = name('a', (k + step) % kLostGroups);
+      input.dependences.push_back(joined(joined(a, ",", other), "->", "c"));
+    }
+  }
+  return input;
+}
+
+// Each dependence decided as fdexplain does, in order and with nothing in
+// between, against the token lists' engine (held to the literal loop
+// above), which has none of these shortcuts.
+TEST(Differential, JudgedShortcutsAgreeWithTheTokenLists) {
+  const Dependence store = store_of(judged_shortcuts_fixture());
+  EXPECT_FALSE(check_literal(store));
+  Preservation fast(store);
+  Preservation lists(store, /*bit_masks=*/false);
+  std::size_t preserved = 0;
+  for (std::size_t i = 0; i < store.dependence_count(); ++i) {
+    SCOPED_TRACE("dependence " + std::to_string(i));
+    const Outcome quick = fast.decide(i);
+    const Outcome expected = lists.decide(i, nullptr, Stop::kAtFixpoint);
+    ASSERT_EQ(quick.preserved, expected.preserved);
+    EXPECT_EQ(quick.missing, expected.missing);
+    if (!quick.preserved) {
+      EXPECT_EQ(quick.reached, expected.reached);
+    }
+    preserved += quick.preserved ? 1 : 0;
+  }
+  // Lost: the 200 X -> c of the lost groups, and the 6 a -> y and y -> b.
+  EXPECT_EQ(store.dependence_count() - preserved, 212U);
+}
+
 TEST(Differential, TableCasesAgreeWithTheListAlgebra) {
   for (const auto& c : testing::verdict_cases()) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -78,15 +79,41 @@ void expect_lanes_agree_with_close(std::size_t tokens) {
       from.push_back(random_set<Set>(random, tokens, tokens / 2));
       goals.push_back(random_set<Set>(random, tokens, tokens / 2));
     }
+    // A lane that starts at its fixpoint, short of its goal (every token),
+    // settles in the first sweep.
+    from[0] = rules.close(Set{});
+    goals[0] = random_set<Set>(random, tokens, 1);
+    ASSERT_FALSE(within(goals[0], from[0])) << round;
     const Mask all = lanes.reached_goals(from, goals, ~std::size_t{0});
+    // Run to the end, every lane short of its goal is at its fixpoint.
+    EXPECT_EQ(lanes.settled(), ~all) << round;
+    std::vector<Set> closures;
+    for (std::size_t k = 0; k < 64; ++k) {
+      closures.push_back(lanes.reached(k));
+    }
     const Mask cut = lanes.reached_goals(from, goals, 1);
     std::size_t reached = 0;
+    std::size_t settled_early = 0;
     for (std::size_t k = 0; k < 64; ++k) {
-      const bool in_closure = within(goals[k], rules.close(from[k]));
+      const Set closure = rules.close(from[k]);
+      const bool in_closure = within(goals[k], closure);
       EXPECT_EQ((all >> k & 1U) != 0, in_closure) << round << ' ' << k;
       EXPECT_TRUE((cut >> k & 1U) == 0 || in_closure) << round << ' ' << k;
+      if (!in_closure) {
+        EXPECT_EQ(closures[k], closure) << round << ' ' << k;
+      }
+      // Cut short, a lane holds its set and part of its closure, and all of
+      // it when it says it settled.
+      const Set part = lanes.reached(k);
+      EXPECT_TRUE(within(from[k], part) && within(part, closure)) << round << ' ' << k;
+      if ((lanes.settled() >> k & 1U) != 0) {
+        EXPECT_EQ((cut >> k & 1U), 0U) << round << ' ' << k;
+        EXPECT_EQ(part, closure) << round << ' ' << k;
+        ++settled_early;
+      }
       reached += in_closure ? 1 : 0;
     }
+    EXPECT_GT(settled_early, 0U) << round;
     // Both verdicts occur, so the comparison shows something.
     EXPECT_GT(reached, 0U) << round;
     EXPECT_LT(reached, 64U) << round;
@@ -109,7 +136,7 @@ void expect_counts_agree_with_sweeps(std::size_t tokens) {
       EXPECT_EQ(rules.adds_to(from), closure != from) << round << ' ' << n;
       EXPECT_FALSE(rules.adds_to(closure)) << round << ' ' << n;
       // Handed to the sweeps before any rule is taken, midway, or never.
-      const std::size_t budgets[] = {0, 1, tokens / 4, ~std::size_t{0}};
+      const std::array<std::size_t, 4> budgets{0, 1, tokens / 4, ~std::size_t{0}};
       for (const std::size_t budget : budgets) {
         EXPECT_EQ(rules.close_by_counts_then_sweeps(from, full_set<Set>(), budget), closure)
             << round << ' ' << n << ' ' << budget;
@@ -131,6 +158,50 @@ void expect_counts_agree_with_sweeps(std::size_t tokens) {
     EXPECT_GT(short_of_target, 0U) << round;
     EXPECT_LT(short_of_target, 40U) << round;
   }
+}
+
+// A closure that grows large through tokens each on the left of many rules:
+// `close` gives up the counts midway for the sweeps (once it has asked for
+// them a few times, and from then on), and still reaches the closure, or
+// with a target a set between it and the closure.
+template <typename Set>
+MaskRulesOf<Set> wide_chain(std::size_t tokens) {
+  std::mt19937_64 random(tokens + 4);
+  MaskRulesOf<Set> rules(tokens);
+  for (std::size_t t = 0; t + 1 < tokens; ++t) {
+    // A chain t -> t + 1 that stops short of the last token, and rules that
+    // need a second token, often one the chain never reaches.
+    if (t + 2 != tokens) {
+      rules.add(set_of_token<Set>(static_cast<Token>(t)),
+                set_of_token<Set>(static_cast<Token>(t + 1)));
+    }
+    for (int k = 0; k < 20; ++k) {
+      const auto other = static_cast<Token>(random() % tokens);
+      rules.add(set_of_token<Set>(static_cast<Token>(t)) | set_of_token<Set>(other),
+                set_of_token<Set>(static_cast<Token>(random() % tokens)));
+    }
+  }
+  return rules;
+}
+
+template <typename Set>
+void expect_close_switching_midway(std::size_t tokens) {
+  MaskRulesOf<Set> rules = wide_chain<Set>(tokens);
+  MaskRulesOf<Set> reference = wide_chain<Set>(tokens);
+  const Set target = set_of_token<Set>(static_cast<Token>(tokens - 3));
+  for (std::size_t start = 0; start < tokens / 2; start += tokens / 32) {
+    const Set from = set_of_token<Set>(static_cast<Token>(start));
+    const Set closure = reference.close_by_sweeps(from);
+    EXPECT_EQ(reference.close_by_counts(from), closure) << start;
+    EXPECT_EQ(rules.close(from), closure) << start;
+    const Set reached = rules.close(from, target);
+    EXPECT_TRUE(within(target, reached) && within(reached, closure)) << start;
+  }
+}
+
+TEST(MaskRules, CloseGivesUpCountsForSweepsMidway) {
+  expect_close_switching_midway<Mask>(64);
+  expect_close_switching_midway<Bits<5>>(300);
 }
 
 // Rules read where they are close and list as the same rules added one by

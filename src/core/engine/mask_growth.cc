@@ -11,9 +11,11 @@ constexpr std::uint32_t kTableTokens = 10;
 // at most kTableTokens tokens packs below 2^kTableTokens.
 constexpr std::uint16_t kUnknown = 0xFFFF;
 constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
-// The start of a component's inside rules before they are listed, and when
-// there are more than kMostInsideRules.
+// The start of a component's inside rules before they are listed (before
+// its first test, and after it), and when there are more than
+// kMostInsideRules.
 constexpr std::uint32_t kUnsearched = 0xFFFFFFFF;
+constexpr std::uint32_t kTestedOnce = 0xFFFFFFFD;
 constexpr std::uint32_t kTooMany = 0xFFFFFFFE;
 // At most this many contributions of larger components are remembered.
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
@@ -42,9 +44,11 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
 }
 
 template <typename Set>
-Set MaskGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered) {
-  Set z = known_.close(x, stop_when_covered ? y : never<Set>());
-  if (stop_when_covered && within(y, z)) {
+Set MaskGrowthOf<Set>::grow_from(const Set& start, const Set& y, bool stop_when_covered,
+                                 bool close_first) {
+  Set z = close_first ? known_.close(start, stop_when_covered ? y : never<Set>()) : start;
+  decided_by_closure_ = close_first && stop_when_covered && within(y, z);
+  if (decided_by_closure_) {
     return z;
   }
   std::fill(seen_.begin(), seen_.end(), never<Set>());
@@ -126,7 +130,14 @@ Set MaskGrowthOf<Set>::computed_contribution(std::size_t component, const Set& i
 template <typename Set>
 bool MaskGrowthOf<Set>::fires_inside(std::size_t component, const Set& inside) {
   auto& [begin, end] = inside_starts_[component];
-  if (begin == kUnsearched) {
+  // Listing the rules costs about what their test through adds_to does: in
+  // a store with about a component per dependence, where most components
+  // are tested once, a component is listed at its second test.
+  if (begin == kUnsearched && 4 * masks_.components.size() >= 3 * masks_.left.size()) {
+    begin = kTestedOnce;
+    return all_.adds_to(inside);
+  }
+  if (begin == kUnsearched || begin == kTestedOnce) {
     const std::size_t first = inside_rules_.size();
     all_.within(masks_.components[component], inside_rules_);
     begin = static_cast<std::uint32_t>(first);

@@ -25,8 +25,9 @@
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure; one with
-//   too many to list tests those with their left side within m instead
-//   (MaskRulesOf::adds_to), which for a small m are few.
+//   too many to list, or at its first test in a store with about a
+//   component per dependence, tests those with their left side within m
+//   instead (MaskRulesOf::adds_to), which for a small m are few.
 // - What closure(m) ∩ Ri adds is remembered per component and m: in a table
 //   indexed by m for components of up to 10 tokens (two bytes an entry),
 //   else in a bounded map.
@@ -73,10 +74,27 @@ class MaskGrowthOf {
   Mask known_covers(std::span<const Set> x, std::span<const Set> y, std::size_t most_sweeps) {
     return lanes_.reached_goals(x, y, most_sweeps);
   }
+  // Of the lanes of the last `known_covers` left undecided, those whose
+  // closure under the known rules it found whole, and that closure: a start
+  // for `grow_from` that needs no closure of its own.
+  [[nodiscard]] Mask known_settled() const { return lanes_.settled(); }
+  [[nodiscard]] Set known_closure(std::size_t lane) const { return lanes_.reached(lane); }
 
   // Grows z from x and returns it. With `stop_when_covered`, it may stop once
   // y lies within z; else, and always when y does not, z is the fixpoint.
-  Set grow(const Set& x, const Set& y, bool stop_when_covered);
+  Set grow(const Set& x, const Set& y, bool stop_when_covered) {
+    return grow_from(x, y, stop_when_covered, /*close_first=*/true);
+  }
+  // The same from `start`, which must hold x and lie within the fixpoint of
+  // x (the z loop from any such set reaches that fixpoint), first closed
+  // under the known rules only with `close_first`: x's closure under them
+  // needs none, and where that closure rarely decides, the passes alone
+  // cost less. Rules learnt since do not matter: the passes find what they
+  // add.
+  Set grow_from(const Set& start, const Set& y, bool stop_when_covered, bool close_first);
+  // Whether the last grow_from with `close_first` stopped right after that
+  // closure, y within it.
+  [[nodiscard]] bool decided_by_closure() const { return decided_by_closure_; }
 
  private:
   // One pass over the components; returns whether z grew.
@@ -93,11 +111,13 @@ class MaskGrowthOf {
   // grow's z ∩ Ri at Ri's last visit in this run; all ones before (never a
   // z ∩ Ri that needs a visit: it would be the whole component).
   std::vector<Set> seen_;
+  bool decided_by_closure_ = false;
 
   // The dependences with their left side within each component, listed on
-  // first use, unless there are so many that adds_to is cheaper: all in
-  // one pool, component c's from inside_starts_[c].first up to .second, or
-  // kUnsearched or kTooMany in .first.
+  // first use (or second, see fires_inside), unless there are so
+  // many that adds_to is cheaper: all in one pool, component c's from
+  // inside_starts_[c].first up to .second, or kUnsearched, kTestedOnce or
+  // kTooMany in .first.
   std::vector<std::uint32_t> inside_rules_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> inside_starts_;
 

@@ -42,7 +42,16 @@ constexpr std::size_t kMostRulesPerToken = 64;
 // The sweeps of the known rules that a batch of 64 dependences takes at
 // once before the z loop takes the ones left: chains that run against the
 // order of the rules need more, and the z loop finds them too.
-constexpr std::size_t kMostLaneSweeps = 8;
+constexpr std::size_t kMostLaneSweeps = 16;
+// The dependences a batch of lane closures takes.
+constexpr std::size_t kLaneBatch = 64;
+// The z loop's closures of X under the known rules are judged this many at
+// a time: when more than kMostClosuresPerDecided were taken for each that
+// decided its dependence, the passes alone (which find the same fixpoint, and for a
+// lost dependence whose X the known rules leave as it is, at once) start
+// from X for a while, twice as long after each such judgement.
+constexpr std::size_t kClosuresJudged = 64;
+constexpr std::size_t kMostClosuresPerDecided = 16;
 
 }  // namespace
 
@@ -56,7 +65,7 @@ Preservation::BitEngines Preservation::bit_engine_of(const TokenSets& tokens, bo
       tokens.token_count() * (tokens.dependence_count() / 64 + 1) <= kMostSweepWords;
   const auto take = [&]<typename Set>(Set /*width*/) {
     if (words <= 1 || (cheap_sweeps && wide_sets_fit(tokens, kWordsOf<Set>))) {
-      engines.emplace<BitEngine<Set>>(BitEngine<Set>{*mask_sets_of<Set>(tokens), nullptr, nullptr});
+      engines.emplace<BitEngine<Set>>().sets = *mask_sets_of<Set>(tokens);
     }
   };
   if (words <= 1) {
@@ -120,8 +129,7 @@ bool Preservation::rest_preserved_by_sets(BitEngine<Set>& engine) {
     if (in_one_component(i) || covered_by_known(engine, i)) {
       continue;
     }
-    const Set& y = engine.sets.right[i];
-    if (!within(y, mask_growth(engine).grow(engine.sets.left[i], y, /*stop_when_covered=*/true))) {
+    if (!within(engine.sets.right[i], grown(engine, i, /*stop_when_covered=*/true))) {
       return false;
     }
   }
@@ -133,24 +141,76 @@ bool Preservation::covered_by_known(BitEngine<Set>& engine, std::size_t i) {
   if (known_cover_.empty()) {
     known_cover_.assign(tokens_.dependence_count(), 0);
   }
+  if (known_cover_[i] == 0 && i < lanes_from_) {
+    return false;
+  }
   if (known_cover_[i] == 0) {
     // Dependence i and the next ones not yet tried, 64 closures at once.
-    std::vector<std::uint32_t> batch;
-    std::vector<Set> x;
-    std::vector<Set> y;
-    for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < 64; ++j) {
+    std::vector<std::uint32_t>& batch = engine.batch;
+    batch.clear();
+    engine.batch_x.clear();
+    engine.batch_y.clear();
+    for (std::size_t j = i; j < tokens_.dependence_count() && batch.size() < kLaneBatch; ++j) {
       if (known_cover_[j] == 0 && !in_one_component(j)) {
         batch.push_back(static_cast<std::uint32_t>(j));
-        x.push_back(engine.sets.left[j]);
-        y.push_back(engine.sets.right[j]);
+        engine.batch_x.push_back(engine.sets.left[j]);
+        engine.batch_y.push_back(engine.sets.right[j]);
       }
     }
-    const Mask covered = mask_growth(engine).known_covers(x, y, kMostLaneSweeps);
+    MaskGrowthOf<Set>& growth = mask_growth(engine);
+    const Mask covered = growth.known_covers(engine.batch_x, engine.batch_y, kMostLaneSweeps);
+    const Mask settled = growth.known_settled() & ~covered;
+    engine.settled.clear();
+    engine.settled_closures.clear();
     for (std::size_t k = 0; k < batch.size(); ++k) {
       known_cover_[batch[k]] = (covered >> k & 1U) != 0 ? 1 : 2;
+      if ((settled >> k & 1U) != 0) {
+        engine.settled.push_back(batch[k]);
+        engine.settled_closures.push_back(growth.known_closure(k));
+      }
+    }
+    // A batch that decides fewer than half of its dependences costs more
+    // than the closures of the z loop, one at a time, that the rest need
+    // anyway: the next batch waits, twice as long after each such batch.
+    if (2 * bit_count(covered) < batch.size()) {
+      lane_gap_ = std::max<std::size_t>(kLaneBatch, 2 * lane_gap_);
+      lanes_from_ = batch.back() + 1 + lane_gap_;
+    } else {
+      lane_gap_ = 0;
     }
   }
   return known_cover_[i] == 1;
+}
+
+template <typename Set>
+Set Preservation::grown(BitEngine<Set>& engine, std::size_t i, bool stop_when_covered) {
+  MaskGrowthOf<Set>& growth = mask_growth(engine);
+  const Set& y = engine.sets.right[i];
+  const auto at = std::lower_bound(engine.settled.begin(), engine.settled.end(), i);
+  if (at != engine.settled.end() && *at == i) {
+    const Set& closure =
+        engine.settled_closures[static_cast<std::size_t>(at - engine.settled.begin())];
+    return growth.grow_from(closure, y, stop_when_covered, /*close_first=*/false);
+  }
+  // The closure under the known rules first, unless it has lately decided
+  // too few: then the passes start from X for a while (closures_from_).
+  const bool close_first = i >= closures_from_;
+  const Set z = growth.grow_from(engine.sets.left[i], y, stop_when_covered, close_first);
+  if (close_first && stop_when_covered) {
+    ++closures_tried_;
+    closures_decided_ += growth.decided_by_closure() ? 1 : 0;
+    if (closures_tried_ == kClosuresJudged) {
+      if (kClosuresJudged > kMostClosuresPerDecided * closures_decided_) {
+        closure_gap_ = std::max<std::size_t>(kClosuresJudged, 2 * closure_gap_);
+        closures_from_ = i + 1 + closure_gap_;
+      } else {
+        closure_gap_ = 0;
+      }
+      closures_tried_ = 0;
+      closures_decided_ = 0;
+    }
+  }
+  return z;
 }
 
 bool Preservation::rest_preserved_by_known() {
@@ -310,7 +370,7 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
       trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
     }
   } else {
-    z = mask_growth(engine).grow(engine.sets.left[i], y, stop_when_covered);
+    z = grown(engine, i, stop_when_covered);
   }
   Outcome outcome;
   outcome.preserved = within(y, z);

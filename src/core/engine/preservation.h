@@ -21,10 +21,16 @@
 //    took before) and decides most dependences with that one closure.
 //    `all_preserved`, and `decide` when no z is asked for, take those
 //    closures 64 dependences at once (MaskGrowthOf::known_covers) and run
-//    the z loop only for the ones they leave. With up to 512 tokens, the same on bit sets of 2 to 6
-//    or 8 words (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the lists'
-//    (wide_sets_fit) and a sweep over all dependences stays small (tokens x dependences / 64 at
-//    most 65,536 words); past that the sweeps of its closures cost more than steps 4 and 5.
+//    the z loop only for the ones they leave, from the closure a batch
+//    found whole. Where a batch decides fewer than half, as where most
+//    dependences are lost, the next waits, and where the z loop's own
+//    closures under the known rules decide few, its passes start from X
+//    for a while: each gap twice the last (the fixpoint is the same).
+//    With up to 512 tokens, the same on bit sets of 2 to 6 or 8 words
+//    (MaskGrowthOf<Bits<W>>), while their memory stays proportional to the
+//    lists' (wide_sets_fit) and a sweep over all dependences stays small
+//    (tokens x dependences / 64 at most 65,536 words); past that the sweeps
+//    of its closures cost more than steps 4 and 5.
 // 4. Otherwise, on token lists: first the closure of X under rules known to
 //    hold in the union G of the projections, or to follow from it (the
 //    dependences of step 2 and every dependence found preserved; it lies
@@ -134,6 +140,14 @@ class Preservation {
     MaskSetsOf<Set> sets;
     std::unique_ptr<MaskGrowthOf<Set>> growth;
     std::unique_ptr<TracedGrowthOf<Set>> traced;
+    // The last batch of covered_by_known, and of the dependences it left
+    // undecided those whose closure under the known rules it found whole
+    // (ascending), with that closure: where their z loop starts.
+    std::vector<std::uint32_t> batch;
+    std::vector<Set> batch_x;
+    std::vector<Set> batch_y;
+    std::vector<std::uint32_t> settled;
+    std::vector<Set> settled_closures;
   };
   using BitEngines =
       std::variant<std::monostate, BitEngine<Mask>, BitEngine<Bits<2>>, BitEngine<Bits<3>>,
@@ -159,6 +173,10 @@ class Preservation {
   // tried at once, then remembered.
   template <typename Set>
   bool covered_by_known(BitEngine<Set>& engine, std::size_t i);
+  // The z loop of dependence i from X, or from its closure under the known
+  // rules when covered_by_known found it.
+  template <typename Set>
+  Set grown(BitEngine<Set>& engine, std::size_t i, bool stop_when_covered);
   bool rest_preserved_by_known();
   bool known_closures_short();
   bool rest_preserved_by_cover();
@@ -187,6 +205,16 @@ class Preservation {
   std::vector<std::uint8_t> in_one_;
   // covered_by_known's answer for each dependence: 0 untried, 1 yes, 2 no.
   std::vector<std::uint8_t> known_cover_;
+  // covered_by_known takes no batch before dependence lanes_from_: batches
+  // that decided little wait lane_gap_ dependences (see there).
+  std::size_t lanes_from_ = 0;
+  std::size_t lane_gap_ = 0;
+  // The same for the known closures that start the z loop (see grown):
+  // from which dependence on they are taken, and how the last ones did.
+  std::size_t closures_from_ = 0;
+  std::size_t closure_gap_ = 0;
+  std::size_t closures_tried_ = 0;
+  std::size_t closures_decided_ = 0;
   std::unique_ptr<TokenEngine> token_engine_;
   // Step 4's rules, and whether each dependence has joined them.
   std::unique_ptr<TokenClosure> known_;

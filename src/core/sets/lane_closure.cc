@@ -35,8 +35,8 @@ void LaneClosure<Set>::take_new_rules() {
 }
 
 template <typename Set>
-bool LaneClosure<Set>::sweep(Mask open) {
-  bool grew = false;
+Mask LaneClosure<Set>::sweep(Mask open) {
+  Mask grew = 0;
   const std::size_t rules = (starts_.size() - 1) / 2;
   for (std::size_t r = 0; r < rules; ++r) {
     Mask fire = open;
@@ -49,7 +49,7 @@ bool LaneClosure<Set>::sweep(Mask open) {
     }
     for (std::uint32_t k = middle; k < starts_[2 * r + 2]; ++k) {
       Mask& lanes = lanes_[tokens_of_[k]];
-      grew = grew || (fire & ~lanes) != 0;
+      grew |= fire & ~lanes;
       lanes |= fire;
     }
   }
@@ -80,14 +80,29 @@ Mask LaneClosure<Set>::reached_goals(std::span<const Set> from, std::span<const 
   }
   const Mask all = goals.size() >= 64 ? ~Mask{0} : (Mask{1} << goals.size()) - 1;
   Mask reached = lanes_with_goal(goals, all);
-  for (std::size_t s = 0; s < most_sweeps && reached != all; ++s) {
-    const Mask open = all & ~reached;
-    if (!sweep(open)) {
-      break;
-    }
-    reached |= lanes_with_goal(goals, open);
+  Mask open = all & ~reached;
+  settled_ = 0;
+  for (std::size_t s = 0; s < most_sweeps && open != 0; ++s) {
+    // A lane that did not grow stays as it is: its goal was tested before.
+    const Mask grew = sweep(open);
+    settled_ |= open & ~grew;
+    open &= grew;
+    const Mask now = lanes_with_goal(goals, open);
+    reached |= now;
+    open &= ~now;
   }
   return reached;
+}
+
+template <typename Set>
+Set LaneClosure<Set>::reached(std::size_t lane) const {
+  Set set{};
+  for (std::size_t t = 0; t < lanes_.size(); ++t) {
+    if ((lanes_[t] >> lane & 1U) != 0) {
+      set |= set_of_token<Set>(static_cast<Token>(t));
+    }
+  }
+  return set;
 }
 
 template class LaneClosure<Mask>;

@@ -11,15 +11,18 @@
 // Exact in what it claims: what it reaches in a lane lies within that lane's
 // closure, since only rules fire; when it stops at `most_sweeps` before the
 // fixpoint it may miss part of the closure, never add to it. A lane whose
-// goal it reports reached has its goal within the closure.
+// goal it reports reached has its goal within the closure. A lane that takes
+// a whole sweep without growing is at its fixpoint: every rule was tried on
+// the same set. It leaves the sweeps that follow, and what it reached is
+// then its closure under the rules (`settled`, `reached`).
 //
 // Cost of `reached_goals`: per sweep, for each rule one AND per token of its
 // left side (stopping once no lane is left) and, when it fires, one OR per
-// token of its right side; sweeps repeat until none adds anything, every
-// goal is reached, or `most_sweeps`. Plus O(tokens + names of the sets) to
-// set up and to read the goals. The rules are copied as token lists, each
-// once, the first time they are used. Memory: a word per token and the
-// copied lists.
+// token of its right side; sweeps repeat while some lane still grows and has
+// not reached its goal, up to `most_sweeps`. Plus O(tokens + names of the
+// sets) to set up and to read the goals. The rules are copied as token
+// lists, each once, the first time they are used. Memory: a word per token
+// and the copied lists.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +47,18 @@ class LaneClosure {
   Mask reached_goals(std::span<const Set> from, std::span<const Set> goals,
                      std::size_t most_sweeps);
 
+  // Of the lanes of the last `reached_goals` that did not reach their goal,
+  // those found at their fixpoint: for them `reached` is the closure.
+  [[nodiscard]] Mask settled() const { return settled_; }
+  // What lane k reached in the last `reached_goals`: within the closure of
+  // from[k], and holding from[k]. Costs a word test per token.
+  [[nodiscard]] Set reached(std::size_t lane) const;
+
  private:
   // Copies the rules added since the last call as token lists.
   void take_new_rules();
-  // One sweep over the rules for the lanes in `open`; whether anything grew.
-  bool sweep(Mask open);
+  // One sweep over the rules for the lanes in `open`; the lanes that grew.
+  Mask sweep(Mask open);
   Mask lanes_with_goal(std::span<const Set> goals, Mask open) const;
 
   const MaskRulesOf<Set>& rules_;
@@ -58,6 +68,7 @@ class LaneClosure {
   std::vector<std::uint32_t> starts_{0};
   // lanes_[t]: bit k set when lane k holds token t.
   std::vector<Mask> lanes_;
+  Mask settled_ = 0;
 };
 
 }  // namespace fdp

@@ -20,6 +20,16 @@ constexpr std::size_t kMaskTokens = 64;
 // The bit of token t (t < 64).
 inline Mask token_bit(Token t) { return Mask{1} << t; }
 
+// The number of bits set in `word`, as a few word operations in line: the
+// package runs on any x86-64, whose base set has no instruction for it, and
+// std::popcount is then a call into the runtime library.
+inline std::size_t bit_count(Mask word) {
+  word -= (word >> 1U) & 0x5555555555555555ULL;
+  word = (word & 0x3333333333333333ULL) + ((word >> 2U) & 0x3333333333333333ULL);
+  word = (word + (word >> 4U)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::size_t>((word * 0x0101010101010101ULL) >> 56U);
+}
+
 // The bits of `set` at the positions of `part`'s bits, packed from bit 0:
 // the index of set ∩ part among the subsets of `part`, for tables over them.
 inline std::size_t packed(Mask set, Mask part) {

@@ -6,6 +6,13 @@
 #include <type_traits>
 
 namespace fdp {
+namespace {
+
+// The closures by counts that must find the sweeps cheaper before the
+// sweeps' index is built for them (see counts_within).
+constexpr std::size_t kAsksForSweeps = 8;
+
+}  // namespace
 
 template <typename Set>
 MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens) : tokens_(tokens) {}
@@ -188,10 +195,17 @@ bool MaskRulesOf<Set>::adds_to(const Set& set) const {
 
 template <typename Set>
 Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
-  const std::size_t sweep_words = token_count_of(on_left_ & ~from) * ((left_.size() + 63) / 64);
-  return left_starts_.back() < 2 * sweep_words
-             ? close_by_counts(from, enough)
-             : close_by_counts_then_sweeps(from, enough, sweep_words);
+  Set reached = from;
+  const std::size_t words = (left_.size() + 63) / 64;
+  const std::size_t sweep_words = token_count_of(on_left_ & ~from) * words;
+  // Rules that all together cost less than two sweeps: no budget but the
+  // switch below; else at most a sweep's worth of rules taken.
+  const std::size_t budget = left_starts_.back() < 2 * sweep_words ? ~std::size_t{0} : sweep_words;
+  if (counts_within(reached, enough, budget, words)) {
+    return reached;
+  }
+  // `reached` lies between `from` and its closure: both have one closure.
+  return close_by_sweeps(reached, enough);
 }
 
 template <typename Set>
@@ -213,10 +227,16 @@ Set MaskRulesOf<Set>::close_by_counts_then_sweeps(const Set& from, const Set& en
 }
 
 template <typename Set>
-bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_t budget) {
+bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_t budget,
+                                     std::size_t sweep_words) {
   if (fdp::within(enough, reached) || left_.empty()) {
     return true;
   }
+  // With sweep_words: the tokens some left side holds that are not reached
+  // yet, each a word per 64 rules in a sweep.
+  std::size_t blocking = sweep_words != 0 ? token_count_of(on_left_ & ~reached) : 0;
+  std::size_t switch_words = sweep_words;
+  std::size_t taken = 0;
   index_for_counts();
   if (++epoch_ == 0) {
     std::fill(stamps_.begin(), stamps_.end(), 0);
@@ -232,6 +252,9 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
     }
     reached |= fresh;
     for_each_token(fresh, [this](Token t) { queue_.push_back(t); });
+    if (sweep_words != 0) {
+      blocking -= token_count_of(fresh & on_left_);
+    }
     return fdp::within(enough, reached);
   };
   for (const std::uint32_t rule : no_left_) {
@@ -246,6 +269,7 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
       return true;
     }
     --budget;
+    ++taken;
     if (stamps_[rule] != epoch_) {
       stamps_[rule] = epoch_;
       unmet_[rule] = left_starts_[rule + 1] - left_starts_[rule];
@@ -254,6 +278,19 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
   };
   // The queue grows as rules fire, so it is read by place.
   for (std::size_t head = 0; head < queue_.size();) {
+    // Once the rules taken cost as much as a sweep from here would (a rule
+    // taken costs about four word operations of a sweep), the sweeps go on:
+    // a closure that stays small pays only for its tokens' rules, one that
+    // grows large about as much again in sweeps as it spent on counts.
+    if (switch_words != 0 && 4 * taken > blocking * switch_words) {
+      // The index of the sweeps costs about a sweep and its memory: it is
+      // built once closures have asked for it kAsksForSweeps times, after
+      // which they all switch.
+      if (swept_ != 0 || ++sweeps_asked_ >= kAsksForSweeps) {
+        return false;
+      }
+      switch_words = 0;
+    }
     const Token t = queue_[head++];
     const auto first =
         std::span(first_with_)

@@ -25,10 +25,11 @@
 // sweeps are needed when rules are added roughly in the order they are used,
 // since one sweep fires whole chains that run in that order. By counts, the
 // rules listed under the tokens it reaches plus a set operation per rule
-// that fires; `close` takes the counts when all the left sides' tokens
-// together are fewer than the word operations of two sweeps, else the
-// counts until they have taken as many rules as one sweep costs word
-// operations, then the sweeps from what they reached: a closure that stays
+// that fires; `close` takes the counts, for at most as many rules as one
+// sweep costs word operations unless all the left sides' tokens together
+// are fewer than those of two sweeps, and only while the rules taken cost
+// less than a sweep from what they reached would (a rule taken as four word
+// operations), then the sweeps from what they reached: a closure that stays
 // within a few tokens costs the rules listed under them, a large one at
 // most about one sweep more than the sweeps alone. `add` costs
 // O(|L|) amortised, and each index costs as much again for a rule when it
@@ -108,9 +109,12 @@ class MaskRulesOf {
   // anything fired. Stops early once `target` lies within `reached`.
   bool sweep(Set& reached, const Set& target);
   // Grows `reached` by counts, taking at most `budget` rules from the
-  // tokens' lists; returns whether it stopped at the closure or once it held
-  // `enough` (else the budget ran out).
-  bool counts_within(Set& reached, const Set& enough, std::size_t budget);
+  // tokens' lists and, with `sweep_words` (the words of rules a sweep reads
+  // per token), stopping once it has taken more than twice what a sweep
+  // from what it reached would cost; returns whether it stopped at the
+  // closure or once it held `enough` (else it gave up early).
+  bool counts_within(Set& reached, const Set& enough, std::size_t budget,
+                     std::size_t sweep_words = 0);
   // Each way of closing has its index, built on its first use and kept up
   // to date from then on: the rules added since are taken into it.
   void index_for_sweeps();
@@ -127,6 +131,9 @@ class MaskRulesOf {
   // left, for the rules before swept_.
   std::vector<Mask> with_;
   std::size_t swept_ = 0;
+  // The closures by counts that found the sweeps cheaper before their index
+  // was built.
+  std::size_t sweeps_asked_ = 0;
   // The tokens of the left sides of the rules before each rule, and of all.
   std::vector<std::uint32_t> left_starts_{0};
   // What `within` looks at: each rule with a left side filed under one

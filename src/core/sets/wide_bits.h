@@ -130,12 +130,12 @@ bool holds(const Bits<W>& set, Token t) {
   return (set.words[t / 64] >> (t % 64) & 1U) != 0;
 }
 
-inline std::size_t token_count_of(Mask set) { return static_cast<std::size_t>(std::popcount(set)); }
+inline std::size_t token_count_of(Mask set) { return bit_count(set); }
 template <std::size_t W>
 std::size_t token_count_of(const Bits<W>& set) {
   std::size_t count = 0;
   for (const std::uint64_t word : set.words) {
-    count += static_cast<std::size_t>(std::popcount(word));
+    count += bit_count(word);
   }
   return count;
 }
