@@ -18,7 +18,6 @@ constexpr std::uint32_t kUnsearched = 0xFFFFFFFF;
 constexpr std::uint32_t kTestedOnce = 0xFFFFFFFD;
 constexpr std::uint32_t kTooMany = 0xFFFFFFFE;
 // At most this many contributions of larger components are remembered.
-constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
@@ -103,14 +102,12 @@ Set MaskGrowthOf<Set>::contribution(std::size_t component, const Set& inside) {
     }
     return unpacked<Set>(tables_[at], part);
   }
-  const MemoKey key{inside, static_cast<std::uint32_t>(component)};
-  if (const auto known = memo_.find(key); known != memo_.end()) {
-    return known->second;
+  const auto c = static_cast<std::uint32_t>(component);
+  if (const Set* known = memo_.find(inside, c)) {
+    return *known;
   }
   const Set added = computed_contribution(component, inside);
-  if (memo_.size() < kMemoLimit) {
-    memo_.emplace(key, added);
-  }
+  memo_.remember(inside, c, added);
   return added;
 }
 

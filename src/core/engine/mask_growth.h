@@ -47,13 +47,13 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/sets/lane_closure.h"
 #include "core/sets/mask_rules.h"
 #include "core/sets/mask_sets.h"
+#include "core/sets/part_memo.h"
 
 namespace fdp {
 
@@ -128,17 +128,7 @@ class MaskGrowthOf {
   // computed.
   std::vector<std::uint16_t> tables_;
   std::vector<std::uint32_t> table_starts_;
-  struct MemoKey {
-    Set inside{};
-    std::uint32_t component = 0;
-    bool operator==(const MemoKey&) const = default;
-  };
-  struct MemoHash {
-    std::size_t operator()(const MemoKey& key) const {
-      return hash_of_set(key.inside) ^ key.component;
-    }
-  };
-  std::unordered_map<MemoKey, Set, MemoHash> memo_;
+  PartMemo<Set> memo_;
 };
 
 using MaskGrowth = MaskGrowthOf<Mask>;
