@@ -4,17 +4,18 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/store/dependence.h"
 
 namespace fdp {
 namespace {
 
-// The names of a not matched one for one in b; both sorted.
-AttributeList difference_of_sorted(const AttributeList& a, const AttributeList& b) {
-  AttributeList out;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-  return out;
+// Whether every name of a is matched one for one in `sorted`, which is in
+// ascending order: std::includes counts repeats so.
+bool within_sorted(AttributeList a, const AttributeList& sorted) {
+  std::sort(a.begin(), a.end());
+  return std::includes(sorted.begin(), sorted.end(), a.begin(), a.end());
 }
 
 }  // namespace
@@ -42,9 +43,8 @@ bool Dependence::subset(AttributeList a, AttributeList b) const {
   if (a.size() > b.size()) {
     return false;
   }
-  std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
-  return difference_of_sorted(a, b).empty();
+  return within_sorted(std::move(a), b);
 }
 
 bool Dependence::equals(AttributeList a, AttributeList b) const {
@@ -53,21 +53,21 @@ bool Dependence::equals(AttributeList a, AttributeList b) const {
   }
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
-  AttributeList out;
-  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-  return out.empty();
+  return a == b;
 }
 
 AttributeList Dependence::closure_under(AttributeList x,
                                         const std::vector<DependencePair>& deps) const {
   for (;;) {
-    const AttributeList snapshot = x;
+    // The x the pass started with, sorted once for all of the pass's tests.
+    AttributeList snapshot = x;
+    std::sort(snapshot.begin(), snapshot.end());
     for (const auto& [left, right] : deps) {
-      if (subset(left, snapshot)) {
-        x = d_union(x, right);
+      if (left.size() <= snapshot.size() && within_sorted(left, snapshot)) {
+        x = d_union(std::move(x), right);
       }
     }
-    if (equals(snapshot, x)) {
+    if (equals(std::move(snapshot), x)) {
       return x;
     }
   }
