@@ -6,11 +6,12 @@
 # build-fuzz/findings/.
 #
 # - build-fuzz-ubsan (UBSan, the standard library's bounds checks, libFuzzer),
-#   40 s: no memory access is checked, so a run costs half as much and the
-#   minute covers many more inputs. It catches undefined behaviour (overflow,
+#   40 s: no memory access is checked, so a run costs some 40% of an ASan
+#   run and the minute covers many more inputs. It catches undefined behaviour (overflow,
 #   bad shifts, misaligned or null access, invalid enum and bool values), an
 #   index past a standard container's size, every broken promise, timeouts,
-#   and the memory limit.
+#   and the process's memory limit (not a single huge allocation, which
+#   libFuzzer sees only through ASan's allocator).
 # - build-fuzz (ASan and UBSan), 20 s: first every input of the corpus the
 #   first build grew, then its own. It catches all of the above, and besides
 #   uses after free, reads and writes past a block or the stack, double frees
@@ -43,5 +44,9 @@ fuzz 40 build-fuzz-ubsan/pipeline_fuzzer
 # frees push it out (256 MB by default): every use after free within a run,
 # and across the dozens of runs after it, is still caught, while the runs
 # stop paying for fresh pages (some 1.7 times the runs a second, and a
-# quarter of the memory).
-ASAN_OPTIONS=quarantine_size_mb=16 fuzz 20 build-fuzz/pipeline_fuzzer
+# quarter of the memory). ASan records 8 frames of each allocation's and
+# free's stack (30 by default), some 7% of the CPU of a run: a report's
+# stacks of where a block was allocated and freed are shorter, nothing goes
+# unfound. Each allocation's first 4 KiB are still filled with 0xbe, so a
+# read of bytes never written sees the same garbage every time.
+ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8 fuzz 20 build-fuzz/pipeline_fuzzer
