@@ -4,18 +4,17 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 #include "core/store/dependence.h"
 
 namespace fdp {
 namespace {
 
-// Whether every name of a is matched one for one in `sorted`, which is in
-// ascending order: std::includes counts repeats so.
-bool within_sorted(AttributeList a, const AttributeList& sorted) {
-  std::sort(a.begin(), a.end());
-  return std::includes(sorted.begin(), sorted.end(), a.begin(), a.end());
+// The names of a not matched one for one in b; both sorted.
+AttributeList difference_of_sorted(const AttributeList& a, const AttributeList& b) {
+  AttributeList out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
 }
 
 }  // namespace
@@ -43,8 +42,9 @@ bool Dependence::subset(AttributeList a, AttributeList b) const {
   if (a.size() > b.size()) {
     return false;
   }
+  std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
-  return within_sorted(std::move(a), b);
+  return difference_of_sorted(a, b).empty();
 }
 
 bool Dependence::equals(AttributeList a, AttributeList b) const {
@@ -53,21 +53,21 @@ bool Dependence::equals(AttributeList a, AttributeList b) const {
   }
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
-  return a == b;
+  AttributeList out;
+  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out.empty();
 }
 
 AttributeList Dependence::closure_under(AttributeList x,
                                         const std::vector<DependencePair>& deps) const {
   for (;;) {
-    // The x the pass started with, sorted once for all of the pass's tests.
-    AttributeList snapshot = x;
-    std::sort(snapshot.begin(), snapshot.end());
+    const AttributeList snapshot = x;
     for (const auto& [left, right] : deps) {
-      if (left.size() <= snapshot.size() && within_sorted(left, snapshot)) {
-        x = d_union(std::move(x), right);
+      if (subset(left, snapshot)) {
+        x = d_union(x, right);
       }
     }
-    if (equals(std::move(snapshot), x)) {
+    if (equals(snapshot, x)) {
       return x;
     }
   }
