@@ -30,9 +30,10 @@
 //    when no echoed line ends in CR; and the echo with every line feed written
 //    as CR LF must read back equal always, since the reader then takes
 //    exactly the one added CR off every line.
-// 2. LineReader cuts the same lines whatever its chunk size. Inputs here are
-//    shorter than its usual 64 KiB chunk, so chunks of a few bytes make every
-//    line span chunks, a CR LF split between two of them included.
+// 2. LineReader cuts the same lines whatever its chunk size, the lines its
+//    header defines (cut here from the bytes in place, as views). Inputs here
+//    are shorter than its usual 64 KiB chunk, so chunks of a few bytes make
+//    every line span chunks, a CR LF split between two of them included.
 // 3. check() gives the verdict of check_literal() on inputs of at most
 //    kLiteralBudget bytes. The literal reference copies and sorts lists in
 //    every step: per dependence, z grows over up to N passes across the C
@@ -75,9 +76,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
 #include <numeric>
+#include <ostream>
 #include <span>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,19 +112,55 @@ void require(bool holds, const char* promise) {
   }
 }
 
-void read_text(const std::string& text, fdp::Dependence& store) {
-  std::istringstream in(text);
+// The bytes of a text the caller keeps, as a stream, without the copy an
+// istringstream makes. Nothing is ever written to them.
+class BytesIn : public std::streambuf {
+ public:
+  explicit BytesIn(std::string_view text) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the get area is only read
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+// A stream that appends to a string the caller keeps (and may reuse),
+// without the copy ostringstream::str() makes.
+class StringOut : public std::streambuf {
+ public:
+  explicit StringOut(std::string& text) : text_(text) {}
+
+ protected:
+  int_type overflow(int_type byte) override {
+    if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+      text_ += traits_type::to_char_type(byte);
+    }
+    return traits_type::not_eof(byte);
+  }
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    text_.append(bytes, static_cast<std::size_t>(count));
+    return count;
+  }
+
+ private:
+  std::string& text_;
+};
+
+void read_text(std::string_view text, fdp::Dependence& store) {
+  BytesIn bytes(text);
+  std::istream in(&bytes);
   fdp::read_input(in, store);
 }
 
-std::string echo_of(const fdp::Dependence& store) {
-  std::ostringstream out;
+// The echo of `store` in `text`, which is emptied first (its capacity stays).
+void echo_into(const fdp::Dependence& store, std::string& text) {
+  text.clear();
+  StringOut sink(text);
+  std::ostream out(&sink);
   fdp::write_echo(out, store);
-  return out.str();
 }
 
-std::string with_crlf(std::string_view text) {
-  std::string out;
+void with_crlf(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size() * 2);
   for (const char byte : text) {
     if (byte == '\n') {
@@ -129,7 +168,6 @@ std::string with_crlf(std::string_view text) {
     }
     out += byte;
   }
-  return out;
 }
 
 bool ends_in_cr(const fdp::Dependence& store, std::span<const fdp::NameId> ids) {
@@ -153,19 +191,68 @@ bool some_line_ends_in_cr(const fdp::Dependence& store) {
   return false;
 }
 
-std::vector<std::string> lines_of(const std::string& text, std::size_t chunk_bytes) {
-  std::istringstream in(text);
-  fdp::LineReader reader(in, chunk_bytes);
-  std::vector<std::string> lines;
-  std::string_view line;
-  while (reader.next(line)) {
-    lines.emplace_back(line);
+// The lines of `text` as views into it, cut by the definition: the bytes up
+// to each line feed, a CR directly before it dropped; a last line without a
+// line feed is a line too and keeps a final CR.
+std::vector<std::string_view> lines_by_definition(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t feed = text.find('\n');
+    if (feed == std::string_view::npos) {
+      lines.push_back(text);
+      break;
+    }
+    std::string_view line = text.substr(0, feed);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+    text.remove_prefix(feed + 1);
   }
   return lines;
 }
 
+// Whether LineReader, in chunks of `chunk_bytes`, cuts `text` into `lines`.
+bool reads_lines(std::string_view text, std::size_t chunk_bytes,
+                 const std::vector<std::string_view>& lines) {
+  BytesIn bytes(text);
+  std::istream in(&bytes);
+  fdp::LineReader reader(in, chunk_bytes);
+  std::string_view line;
+  for (const std::string_view expected : lines) {
+    if (!reader.next(line) || line != expected) {
+      return false;
+    }
+  }
+  return !reader.next(line);
+}
+
+bool same_names(const fdp::Dependence& a, std::span<const fdp::NameId> in_a,
+                const fdp::Dependence& b, std::span<const fdp::NameId> in_b) {
+  return std::equal(
+      in_a.begin(), in_a.end(), in_b.begin(), in_b.end(),
+      [&](fdp::NameId x, fdp::NameId y) { return a.names().name(x) == b.names().name(y); });
+}
+
+// Whether a and b hold the same decomposition() and dependences(), compared
+// name by name in place rather than as copies of the lists.
 bool same_lists(const fdp::Dependence& a, const fdp::Dependence& b) {
-  return a.decomposition() == b.decomposition() && a.dependences() == b.dependences();
+  if (a.components().size() != b.components().size() ||
+      a.dependence_count() != b.dependence_count()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.components().size(); ++i) {
+    if (!same_names(a, a.components()[i], b, b.components()[i])) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < a.dependence_count(); ++i) {
+    if (!same_names(a, a.left_sides()[i], b, b.left_sides()[i]) ||
+        !same_names(a, a.right_sides()[i], b, b.right_sides()[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool in_order(const fdp::Warning& before, const fdp::Warning& after) {
@@ -184,9 +271,10 @@ std::vector<std::size_t> list_lines(const fdp::InputLines& lines) {
   return numbers;
 }
 
-void check_warnings(const std::string& bytes, const fdp::Dependence& store,
-                    const std::vector<std::string>& input_lines) {
-  std::istringstream in(bytes);
+void check_warnings(std::string_view bytes, const fdp::Dependence& store,
+                    const std::vector<std::string_view>& input_lines) {
+  BytesIn source(bytes);
+  std::istream in(&source);
   fdp::Dependence recorded;
   fdp::InputLines lines;
   fdp::read_input(in, recorded, &lines);
@@ -221,10 +309,12 @@ fdp::Dependence repaired(const fdp::Dependence& store) {
   options.repair = true;
   options.join = false;
   const fdp::Explanation result = fdp::explain(store, options);
-  std::ostringstream out;
+  std::string text;
+  StringOut sink(text);
+  std::ostream out(&sink);
   fdp::write_repaired_input(out, store, *result.repair);
   fdp::Dependence fixed;
-  read_text(out.str(), fixed);
+  read_text(text, fixed);
   return fixed;
 }
 
@@ -344,26 +434,33 @@ void check_compact_form(const fdp::Dependence& store, const fdp::JoinResult& joi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fdp::Dependence store;
   read_text(bytes, store);
   require(store.components().size() > 0 || store.dependence_count() == 0,
           "dependences are only read after a component");
 
-  const std::string echo = echo_of(store);
+  // One echo and one second text, reused by the echo checks.
+  std::string echo;
+  std::string other;
+  echo_into(store, echo);
+  with_crlf(echo, other);
   fdp::Dependence from_crlf_echo;
-  read_text(with_crlf(echo), from_crlf_echo);
+  read_text(other, from_crlf_echo);
   require(same_lists(store, from_crlf_echo), "the CR LF echo reads back to the same lists");
   if (!some_line_ends_in_cr(store)) {
     fdp::Dependence from_echo;
     read_text(echo, from_echo);
     require(same_lists(store, from_echo), "the echo reads back to the same lists");
-    require(echo_of(from_echo) == echo, "the echo of the echo is the echo");
+    echo_into(from_echo, other);
+    require(other == echo, "the echo of the echo is the echo");
   }
 
-  const std::vector<std::string> lines = lines_of(bytes, fdp::LineReader::kChunkBytes);
+  const std::vector<std::string_view> lines = lines_by_definition(bytes);
+  require(reads_lines(bytes, fdp::LineReader::kChunkBytes, lines),
+          "LineReader cuts the lines as defined");
   for (const std::size_t chunk_bytes : kSmallChunks) {
-    require(lines_of(bytes, chunk_bytes) == lines, "the lines do not depend on the chunk size");
+    require(reads_lines(bytes, chunk_bytes, lines), "the lines do not depend on the chunk size");
   }
   check_warnings(bytes, store, lines);
 

@@ -10,10 +10,21 @@ std::string_view without_cr(std::string_view line) {
   }
   return line;
 }
+
+// The first chunk's size: one byte past what `in` holds ready when it says
+// so and that is less than `usual` (0 and -1 say nothing certain).
+std::size_t first_chunk_bytes(std::istream& in, std::size_t usual) {
+  std::streambuf* buffer = in.rdbuf();
+  const std::streamsize ready = buffer == nullptr ? 0 : buffer->in_avail();
+  if (ready <= 0 || static_cast<std::size_t>(ready) >= usual) {
+    return usual;
+  }
+  return static_cast<std::size_t>(ready) + 1;
+}
 }  // namespace
 
 LineReader::LineReader(std::istream& in, std::size_t chunk_bytes)
-    : in_(in), chunk_(kFirstChunkBytes, chunk_bytes) {}
+    : in_(in), chunk_(first_chunk_bytes(in, kFirstChunkBytes), chunk_bytes) {}
 
 bool LineReader::refill() {
   if (at_end_) {

@@ -11,7 +11,10 @@
 // chunks while it is the current line. The chunk starts at 1 KiB and doubles
 // with every read that fills it, so a small input never pays for the whole
 // chunk (a process that reads many small inputs, the fuzzer's, allocates and
-// touches only what they need).
+// touches only what they need). A stream that says how many bytes it holds
+// ready, fewer than 1 KiB (a string stream says all of its rest), gets a
+// first chunk one byte longer than that: the first read comes up short, so
+// a small text takes one chunk and one read.
 
 #include <cstddef>
 #include <istream>

@@ -3,6 +3,10 @@
 // Many lists of name ids in one flat array: list i is the ids from ends_[i-1]
 // up to ends_[i]. Lists are only appended, never changed, so the spans handed
 // out stay meaningful (though not valid across a later append).
+//
+// Memory: both arrays start with room for 16 entries (64 and 128 bytes) and
+// double from there, so a small store takes one allocation for each instead
+// of one per doubling from 1.
 
 #include <cstddef>
 #include <span>
@@ -15,8 +19,14 @@ namespace fdp {
 class ListStore {
  public:
   // Appends one id to the list being built; `close_list` ends it.
-  void push(NameId id) { ids_.push_back(id); }
-  void close_list() { ends_.push_back(ids_.size()); }
+  void push(NameId id) {
+    start_small(ids_);
+    ids_.push_back(id);
+  }
+  void close_list() {
+    start_small(ends_);
+    ends_.push_back(ids_.size());
+  }
 
   [[nodiscard]] std::size_t size() const { return ends_.size(); }
   [[nodiscard]] bool empty() const { return ends_.empty(); }
@@ -43,6 +53,15 @@ class ListStore {
   }
 
  private:
+  static constexpr std::size_t kFirstEntries = 16;
+
+  template <typename T>
+  static void start_small(std::vector<T>& entries) {
+    if (entries.capacity() == 0) {
+      entries.reserve(kFirstEntries);
+    }
+  }
+
   std::vector<NameId> ids_;
   std::vector<std::size_t> ends_;
 };

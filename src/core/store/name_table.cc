@@ -11,6 +11,9 @@ namespace {
 
 constexpr NameId kNoName = std::numeric_limits<NameId>::max();
 constexpr std::size_t kFirstSlots = 64;
+// The views start with room for as many names as the first slots take
+// (half of them), not for one.
+constexpr std::size_t kFirstNames = kFirstSlots / 2;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 std::size_t hash_of(std::string_view name) { return std::hash<std::string_view>{}(name); }
@@ -30,6 +33,9 @@ NameId NameTable::intern(std::string_view name) {
     throw std::length_error("too many distinct attribute names");
   }
   const auto id = static_cast<NameId>(names_.size());
+  if (names_.capacity() == 0) {
+    names_.reserve(kFirstNames);
+  }
   names_.push_back(keep(name));
   slots_[slot] = id;
   return id;

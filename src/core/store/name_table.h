@@ -4,7 +4,8 @@
 // works on small integers and keeps each name's bytes only once.
 //
 // Cost per distinct name of b bytes: the b bytes in a block of name bytes,
-// its view (16 bytes, up to 32 while the view array has room to grow) and two
+// its view (16 bytes, up to 32 while the view array has room to grow; it
+// starts with room for 32 views, the names the first 64 slots take) and two
 // to four hash slots of 4 bytes, so b + 24 to b + 48 bytes; a name longer
 // than a quarter block gets a block of its own, exactly its size. `intern`
 // costs one hash of the name and, expected, O(1) comparisons; growing the
