@@ -80,7 +80,6 @@
 #include <numeric>
 #include <ostream>
 #include <span>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +93,7 @@
 #include "core/normal/normal_forms.h"
 #include "core/report/echo.h"
 #include "core/report/repaired_input.h"
+#include "core/store/byte_streams.h"
 #include "core/store/dependence.h"
 #include "reference/brute_normal_forms.h"
 #include "reference/literal_chase.h"
@@ -112,41 +112,8 @@ void require(bool holds, const char* promise) {
   }
 }
 
-// The bytes of a text the caller keeps, as a stream, without the copy an
-// istringstream makes. Nothing is ever written to them.
-class BytesIn : public std::streambuf {
- public:
-  explicit BytesIn(std::string_view text) {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the get area is only read
-    char* begin = const_cast<char*>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
-};
-
-// A stream that appends to a string the caller keeps (and may reuse),
-// without the copy ostringstream::str() makes.
-class StringOut : public std::streambuf {
- public:
-  explicit StringOut(std::string& text) : text_(text) {}
-
- protected:
-  int_type overflow(int_type byte) override {
-    if (!traits_type::eq_int_type(byte, traits_type::eof())) {
-      text_ += traits_type::to_char_type(byte);
-    }
-    return traits_type::not_eof(byte);
-  }
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    text_.append(bytes, static_cast<std::size_t>(count));
-    return count;
-  }
-
- private:
-  std::string& text_;
-};
-
 void read_text(std::string_view text, fdp::Dependence& store) {
-  BytesIn bytes(text);
+  fdp::ByteSource bytes(text);
   std::istream in(&bytes);
   fdp::read_input(in, store);
 }
@@ -154,7 +121,7 @@ void read_text(std::string_view text, fdp::Dependence& store) {
 // The echo of `store` in `text`, which is emptied first (its capacity stays).
 void echo_into(const fdp::Dependence& store, std::string& text) {
   text.clear();
-  StringOut sink(text);
+  fdp::StringSink sink(text);
   std::ostream out(&sink);
   fdp::write_echo(out, store);
 }
@@ -215,7 +182,7 @@ std::vector<std::string_view> lines_by_definition(std::string_view text) {
 // Whether LineReader, in chunks of `chunk_bytes`, cuts `text` into `lines`.
 bool reads_lines(std::string_view text, std::size_t chunk_bytes,
                  const std::vector<std::string_view>& lines) {
-  BytesIn bytes(text);
+  fdp::ByteSource bytes(text);
   std::istream in(&bytes);
   fdp::LineReader reader(in, chunk_bytes);
   std::string_view line;
@@ -273,7 +240,7 @@ std::vector<std::size_t> list_lines(const fdp::InputLines& lines) {
 
 void check_warnings(std::string_view bytes, const fdp::Dependence& store,
                     const std::vector<std::string_view>& input_lines) {
-  BytesIn source(bytes);
+  fdp::ByteSource source(bytes);
   std::istream in(&source);
   fdp::Dependence recorded;
   fdp::InputLines lines;
@@ -310,7 +277,7 @@ fdp::Dependence repaired(const fdp::Dependence& store) {
   options.join = false;
   const fdp::Explanation result = fdp::explain(store, options);
   std::string text;
-  StringOut sink(text);
+  fdp::StringSink sink(text);
   std::ostream out(&sink);
   fdp::write_repaired_input(out, store, *result.repair);
   fdp::Dependence fixed;

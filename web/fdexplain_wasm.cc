@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "core/report/run_trouble.h"
-#include "web/byte_streams.h"
+#include "core/store/byte_streams.h"
 #include "web/explain_session.h"
 
 namespace {
@@ -92,7 +92,7 @@ void note_open_failure(std::string_view name) {
   std::string& failure = open_failure();
   failure.clear();
   try {
-    fdp::web::StringSink sink(failure);
+    fdp::StringSink sink(failure);
     std::ostream out(&sink);
     fdp::write_out_of_memory(out, "fdexplain", name);
   } catch (const std::exception&) {

@@ -16,7 +16,7 @@
 #include "core/report/text_report.h"
 #include "core/report/text_sink.h"
 #include "core/report/text_warnings.h"
-#include "web/byte_streams.h"
+#include "core/store/byte_streams.h"
 
 namespace fdp::web {
 namespace {

@@ -1,24 +1,26 @@
 #pragma once
 
 // Streams over bytes in memory that copy nothing: ByteSource reads a string
-// view in place, StringSink appends all that is written to a string.
-// libc++'s std::istringstream copies its input and std::ostringstream its
-// output (str() returns a copy, and its buffer grows by resizing, which
-// zeroes every byte first); for a report of megabytes in the WebAssembly
-// build those copies cost as much as writing the report.
+// view in place, StringSink appends all that is written to a string the
+// caller keeps (and may reuse). std::istringstream copies its input and
+// std::ostringstream its output (str() returns a copy, and libc++'s buffer
+// grows by resizing, which zeroes every byte first): for a report of
+// megabytes in the WebAssembly build those copies cost as much as writing
+// the report, and the fuzzer reads and writes every input several times.
 
 #include <ios>
 #include <streambuf>
 #include <string>
 #include <string_view>
 
-namespace fdp::web {
+namespace fdp {
 
 class ByteSource : public std::streambuf {
  public:
   // `bytes` must outlive the stream; it is only read.
   explicit ByteSource(std::string_view bytes) {
     // The get area is never written through: the stream only reads.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
     char* begin = const_cast<char*>(bytes.data());
     setg(begin, begin, begin + bytes.size());
   }
@@ -44,4 +46,4 @@ class StringSink : public std::streambuf {
   std::string& out_;
 };
 
-}  // namespace fdp::web
+}  // namespace fdp
