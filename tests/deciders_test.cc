@@ -191,7 +191,7 @@ std::optional<std::size_t> expect_growth_is_literal(const Dependence& store) {
   }
   OneComponent one(tokens, within_by_sets(*sets));
   OneComponent by_tokens(tokens, WithinComponent());
-  MaskGrowthOf<Set> growth(*sets);
+  MaskGrowthOf<Set> growth(*sets, tokens);
   for (std::size_t i = 0; i < store.dependence_count(); ++i) {
     const bool holds = one.holds(i);
     EXPECT_EQ(holds, by_tokens.holds(i)) << i;
@@ -311,7 +311,7 @@ TEST(Deciders, MaskGrowthReachesTheLiteralFixpoint) {
     const auto masks = mask_sets_of(tokens);
     ASSERT_TRUE(masks.has_value());
     OneComponent one(tokens, &*masks);
-    MaskGrowth growth(*masks);
+    MaskGrowth growth(*masks, tokens);
     for (std::size_t i = 0; i < store.dependence_count(); ++i) {
       if (one.holds(i)) {
         growth.know(masks->left[i], masks->right[i]);
@@ -368,7 +368,7 @@ TEST(Deciders, MaskGrowthTrustsWhatItIsTold) {
   ASSERT_FALSE(check_literal(store));
   const TokenSets tokens(store);
   const auto masks = mask_sets_of(tokens);
-  MaskGrowth growth(*masks);
+  MaskGrowth growth(*masks, tokens);
   EXPECT_NE(masks->right[0] & ~growth.grow(masks->left[0], masks->right[0], true), 0U);
   growth.know(masks->left[0], masks->right[0]);  // A->B lies in no component
   EXPECT_EQ(masks->right[0] & ~growth.grow(masks->left[0], masks->right[0], true), 0U);

@@ -21,22 +21,17 @@ constexpr std::uint32_t kTooMany = 0xFFFFFFFE;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
 
-// All ones: never a z ∩ Ri that needs a visit (it would be the whole
-// component, which is skipped).
-template <typename Set>
-Set never() {
-  return full_set<Set>();
-}
-
 }  // namespace
 
 template <typename Set>
-MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
+MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks, const TokenSets& tokens)
     : masks_(masks),
+      tokens_(tokens),
       all_(masks.tokens, masks.left, masks.right),
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
-      seen_(masks.components.size(), never<Set>()),
+      seen_(masks.components.size()),
+      seen_in_run_(masks.components.size(), 0),
       inside_starts_(masks.components.size(), {kUnsearched, 0}),
       table_starts_(masks.components.size(), kNoTable) {
   known_.reserve(masks.left.size());
@@ -45,18 +40,62 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks)
 template <typename Set>
 Set MaskGrowthOf<Set>::grow_from(const Set& start, const Set& y, bool stop_when_covered,
                                  bool close_first) {
-  Set z = close_first ? known_.close(start, stop_when_covered ? y : never<Set>()) : start;
+  Set z = close_first ? known_.close(start, stop_when_covered ? y : full_set<Set>()) : start;
   decided_by_closure_ = close_first && stop_when_covered && within(y, z);
   if (decided_by_closure_) {
     return z;
   }
-  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  if (++run_ == 0) {
+    std::fill(seen_in_run_.begin(), seen_in_run_.end(), 0);
+    run_ = 1;
+  }
+  if (stop_when_covered && visit_holders_of_missing(z, y)) {
+    return z;
+  }
   while (pass(z, y, stop_when_covered)) {
     if (stop_when_covered && within(y, z)) {
       break;
     }
   }
   return z;
+}
+
+template <typename Set>
+bool MaskGrowthOf<Set>::visit_holders_of_missing(Set& z, const Set& y) {
+  const bool skip_empty = all_.empty_closes_empty();
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for_each_token(y & ~z, [&](Token t) {
+      const Set token = set_of_token<Set>(t);
+      for (const std::uint32_t c : tokens_.components_with(t)) {
+        if (within(token, z)) {
+          return;  // a visit for an earlier token added it
+        }
+        const Set inside = z & masks_.components[c];
+        if (needs_visit(c, inside, skip_empty)) {
+          const Set added = contribution(c, inside) & ~z;
+          z |= added;
+          grew = grew || !is_empty(added);
+        }
+      }
+    });
+    if (within(y, z)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template <typename Set>
+bool MaskGrowthOf<Set>::needs_visit(std::size_t component, const Set& inside, bool skip_empty) {
+  if ((seen_in_run_[component] == run_ && inside == seen_[component]) ||
+      inside == masks_.components[component] || (skip_empty && is_empty(inside))) {
+    return false;
+  }
+  seen_in_run_[component] = run_;
+  seen_[component] = inside;
+  return true;
 }
 
 template <typename Set>
@@ -68,10 +107,9 @@ bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
   for (std::size_t c = 0; c < masks_.components.size(); ++c) {
     const Set& part = masks_.components[c];
     const Set inside = z & part;
-    if (inside == seen_[c] || inside == part || (skip_empty && is_empty(inside))) {
+    if (!needs_visit(c, inside, skip_empty)) {
       continue;
     }
-    seen_[c] = inside;
     const Set added = contribution(c, inside) & ~z;
     if (!is_empty(added)) {
       z |= added;

@@ -22,6 +22,10 @@
 // - A component is visited only when z ∩ Ri changed since its last visit in
 //   this run and Ri still has tokens outside z, and, when the closure of the
 //   empty set is empty, z ∩ Ri is not empty.
+// - With `stop_when_covered`, the components that hold a token of Y not yet
+//   in z go first: only they can add it, and where the known rules leave
+//   one token of Y, one of them usually adds it at once. The passes then
+//   take the rest, from what those visits left.
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure; one with
@@ -33,8 +37,9 @@
 //   else in a bounded map.
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
-// rules. Cost of `grow`: one closure under the known rules (MaskRules), then per
-// pass a few set operations per component, plus per visited
+// rules. Cost of `grow`: one closure under the known rules (MaskRules), then
+// a few set operations per component that holds a token of Y outside z, then
+// per pass a few set operations per component, plus per visited
 // component a memo lookup; a (component, m) first seen costs a test of the
 // dependences inside the component and, only when one adds something, a
 // closure under all dependences. Memory: the known rules and the indexes of
@@ -53,14 +58,16 @@
 #include "core/sets/mask_rules.h"
 #include "core/sets/mask_sets.h"
 #include "core/sets/part_memo.h"
+#include "core/sets/token_sets.h"
 
 namespace fdp {
 
 template <typename Set>
 class MaskGrowthOf {
  public:
-  // `masks` must outlive this object.
-  explicit MaskGrowthOf(const MaskSetsOf<Set>& masks);
+  // `masks` and `tokens`, the token sets it was made of, must outlive this
+  // object.
+  MaskGrowthOf(const MaskSetsOf<Set>& masks, const TokenSets& tokens);
 
   // L -> R joins the known rules. Requires: L and R lie within one component
   // and R within the closure of L under all dependences.
@@ -96,6 +103,13 @@ class MaskGrowthOf {
   [[nodiscard]] bool decided_by_closure() const { return decided_by_closure_; }
 
  private:
+  // Visits the components that hold a token of y not yet in z, again while
+  // that grows z; returns whether y then lies within z. Only such a
+  // component can add what y lacks, and the visits are steps the passes
+  // would take too, so the fixpoint is the same; a dependence whose Y one
+  // step adds (most that the known rules leave) is decided by a few visits
+  // instead of passes over every component.
+  bool visit_holders_of_missing(Set& z, const Set& y);
   // One pass over the components; returns whether z grew.
   bool pass(Set& z, const Set& y, bool stop_when_covered);
   // closure(inside) ∩ Ri − inside, for inside = z ∩ Ri.
@@ -104,12 +118,21 @@ class MaskGrowthOf {
   bool fires_inside(std::size_t component, const Set& inside);
 
   const MaskSetsOf<Set>& masks_;
+  const TokenSets& tokens_;
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // grow's z ∩ Ri at Ri's last visit in this run; all ones before (never a
-  // z ∩ Ri that needs a visit: it would be the whole component).
+  // Whether component c needs a visit with z ∩ Ri = `inside`: not when Ri
+  // took one with the same z ∩ Ri in this run (what it adds is in z), lies
+  // within z, or, with `skip_empty`, meets no token of z. If so, the visit is
+  // recorded.
+  bool needs_visit(std::size_t component, const Set& inside, bool skip_empty);
+  // grow's z ∩ Ri at Ri's last visit in this run, valid where
+  // seen_in_run_[c] is run_ (each run takes the next number, so nothing is
+  // cleared between runs).
   std::vector<Set> seen_;
+  std::vector<std::uint32_t> seen_in_run_;
+  std::uint32_t run_ = 0;
   bool decided_by_closure_ = false;
 
   // The dependences with their left side within each component, listed on

@@ -303,7 +303,7 @@ bool Preservation::in_one_component(std::size_t i) {
 template <typename Set>
 MaskGrowthOf<Set>& Preservation::mask_growth(BitEngine<Set>& engine) {
   if (!engine.growth) {
-    engine.growth = std::make_unique<MaskGrowthOf<Set>>(engine.sets);
+    engine.growth = std::make_unique<MaskGrowthOf<Set>>(engine.sets, tokens_);
     for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
       if (in_one_component(i)) {
         engine.growth->know(engine.sets.left[i], engine.sets.right[i]);
