@@ -10,11 +10,11 @@ constexpr std::uint32_t kTableTokens = 10;
 // A table entry not yet computed: no contribution packs to it, since one of
 // at most kTableTokens tokens packs below 2^kTableTokens.
 constexpr std::uint16_t kUnknown = 0xFFFF;
-constexpr std::uint32_t kNoTable = 0xFFFFFFFF;
+constexpr std::uint32_t kNoTable = 0;
 // The start of a component's inside rules before they are listed (before
 // its first test, and after it), and when there are more than
 // kMostInsideRules.
-constexpr std::uint32_t kUnsearched = 0xFFFFFFFF;
+constexpr std::uint32_t kUnsearched = 0;
 constexpr std::uint32_t kTestedOnce = 0xFFFFFFFD;
 constexpr std::uint32_t kTooMany = 0xFFFFFFFE;
 // At most this many contributions of larger components are remembered.
@@ -31,9 +31,9 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks, const TokenSets& t
       known_(masks.tokens),
       lanes_(known_, masks.tokens),
       seen_(masks.components.size()),
-      seen_in_run_(masks.components.size(), 0),
-      inside_starts_(masks.components.size(), {kUnsearched, 0}),
-      table_starts_(masks.components.size(), kNoTable) {
+      seen_in_run_(masks.components.size()),
+      inside_starts_(masks.components.size()),
+      table_starts_(masks.components.size()) {
   known_.reserve(masks.left.size());
 }
 
@@ -46,7 +46,9 @@ Set MaskGrowthOf<Set>::grow_from(const Set& start, const Set& y, bool stop_when_
     return z;
   }
   if (++run_ == 0) {
-    std::fill(seen_in_run_.begin(), seen_in_run_.end(), 0);
+    for (std::size_t c = 0; c < seen_in_run_.size(); ++c) {
+      seen_in_run_[c] = 0;
+    }
     run_ = 1;
   }
   if (stop_when_covered && visit_holders_of_missing(z, y)) {

@@ -59,6 +59,7 @@
 #include "core/sets/mask_sets.h"
 #include "core/sets/part_memo.h"
 #include "core/sets/token_sets.h"
+#include "core/sets/zeroed_array.h"
 
 namespace fdp {
 
@@ -116,40 +117,45 @@ class MaskGrowthOf {
   Set contribution(std::size_t component, const Set& inside);
   Set computed_contribution(std::size_t component, const Set& inside);
   bool fires_inside(std::size_t component, const Set& inside);
+  // Whether component c needs a visit with z ∩ Ri = `inside`: not when Ri
+  // took one with the same z ∩ Ri in this run (what it adds is in z), lies
+  // within z, or, with `skip_empty`, meets no token of z. If so, the visit is
+  // recorded.
+  bool needs_visit(std::size_t component, const Set& inside, bool skip_empty);
 
   const MaskSetsOf<Set>& masks_;
   const TokenSets& tokens_;
   MaskRulesOf<Set> all_;
   MaskRulesOf<Set> known_;
   LaneClosure<Set> lanes_;
-  // Whether component c needs a visit with z ∩ Ri = `inside`: not when Ri
-  // took one with the same z ∩ Ri in this run (what it adds is in z), lies
-  // within z, or, with `skip_empty`, meets no token of z. If so, the visit is
-  // recorded.
-  bool needs_visit(std::size_t component, const Set& inside, bool skip_empty);
   // grow's z ∩ Ri at Ri's last visit in this run, valid where
   // seen_in_run_[c] is run_ (each run takes the next number, so nothing is
-  // cleared between runs).
-  std::vector<Set> seen_;
-  std::vector<std::uint32_t> seen_in_run_;
+  // cleared between runs). Like the other arrays by component, untouched
+  // until a component is visited.
+  ZeroedArray<Set> seen_;
+  ZeroedArray<std::uint32_t> seen_in_run_;
   std::uint32_t run_ = 0;
   bool decided_by_closure_ = false;
 
   // The dependences with their left side within each component, listed on
   // first use (or second, see fires_inside), unless there are so
   // many that adds_to is cheaper: all in one pool, component c's from
-  // inside_starts_[c].first up to .second, or kUnsearched, kTestedOnce or
-  // kTooMany in .first.
-  std::vector<std::uint32_t> inside_rules_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> inside_starts_;
+  // inside_starts_[c].begin up to .end, or kUnsearched (0: the pool's first
+  // entry is no component's), kTestedOnce or kTooMany in .begin.
+  struct InsideRules {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
+  std::vector<std::uint32_t> inside_rules_{0};
+  ZeroedArray<InsideRules> inside_starts_;
 
   // Tables of contributions by m's bits at the component's positions, each
   // contribution packed the same way (a component of the tables has at most
   // 10 tokens), all in one pool: component c's table starts at
-  // table_starts_[c], kNoTable until first used; kUnknown where not yet
-  // computed.
-  std::vector<std::uint16_t> tables_;
-  std::vector<std::uint32_t> table_starts_;
+  // table_starts_[c], kNoTable (0: the pool's first entry is no table's)
+  // until first used; kUnknown where not yet computed.
+  std::vector<std::uint16_t> tables_{0};
+  ZeroedArray<std::uint32_t> table_starts_;
   PartMemo<Set> memo_;
 };
 

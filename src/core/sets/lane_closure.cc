@@ -38,19 +38,25 @@ template <typename Set>
 Mask LaneClosure<Set>::sweep(Mask open) {
   Mask grew = 0;
   const std::size_t rules = (starts_.size() - 1) / 2;
+  // Plain pointers: the writes to the lanes' words below could otherwise
+  // make the compiler read the vectors' own pointers again for each rule.
+  const std::uint32_t* starts = starts_.data();
+  const Token* tokens = tokens_of_.data();
+  Mask* lanes = lanes_.data();
   for (std::size_t r = 0; r < rules; ++r) {
     Mask fire = open;
-    const std::uint32_t middle = starts_[2 * r + 1];
-    for (std::uint32_t k = starts_[2 * r]; k < middle && fire != 0; ++k) {
-      fire &= lanes_[tokens_of_[k]];
+    const std::uint32_t middle = starts[2 * r + 1];
+    for (std::uint32_t k = starts[2 * r]; k < middle && fire != 0; ++k) {
+      fire &= lanes[tokens[k]];
     }
     if (fire == 0) {
       continue;
     }
-    for (std::uint32_t k = middle; k < starts_[2 * r + 2]; ++k) {
-      Mask& lanes = lanes_[tokens_of_[k]];
-      grew |= fire & ~lanes;
-      lanes |= fire;
+    const std::uint32_t end = starts[2 * r + 2];
+    for (std::uint32_t k = middle; k < end; ++k) {
+      Mask& word = lanes[tokens[k]];
+      grew |= fire & ~word;
+      word |= fire;
     }
   }
   return grew;
