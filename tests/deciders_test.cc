@@ -197,7 +197,7 @@ std::optional<std::size_t> expect_growth_is_literal(const Dependence& store) {
     EXPECT_EQ(holds, by_tokens.holds(i)) << i;
     if (holds) {
       EXPECT_TRUE(literally_preserved(store, i)) << i;
-      growth.know(sets->left[i], sets->right[i]);
+      growth.know(i);
     }
   }
   std::size_t lost = 0;
@@ -314,7 +314,7 @@ TEST(Deciders, MaskGrowthReachesTheLiteralFixpoint) {
     MaskGrowth growth(*masks, tokens);
     for (std::size_t i = 0; i < store.dependence_count(); ++i) {
       if (one.holds(i)) {
-        growth.know(masks->left[i], masks->right[i]);
+        growth.know(i);
       }
     }
     for (std::size_t i = 0; i < store.dependence_count(); ++i) {
@@ -370,7 +370,7 @@ TEST(Deciders, MaskGrowthTrustsWhatItIsTold) {
   const auto masks = mask_sets_of(tokens);
   MaskGrowth growth(*masks, tokens);
   EXPECT_NE(masks->right[0] & ~growth.grow(masks->left[0], masks->right[0], true), 0U);
-  growth.know(masks->left[0], masks->right[0]);  // A->B lies in no component
+  growth.know(0);  // A->B lies in no component
   EXPECT_EQ(masks->right[0] & ~growth.grow(masks->left[0], masks->right[0], true), 0U);
 }
 

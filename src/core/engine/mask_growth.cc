@@ -34,7 +34,7 @@ MaskGrowthOf<Set>::MaskGrowthOf(const MaskSetsOf<Set>& masks, const TokenSets& t
       seen_in_run_(masks.components.size()),
       inside_starts_(masks.components.size()),
       table_starts_(masks.components.size()) {
-  known_.reserve(masks.left.size());
+  known_.use_pool(masks.left, masks.right);
 }
 
 template <typename Set>

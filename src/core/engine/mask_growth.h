@@ -70,9 +70,9 @@ class MaskGrowthOf {
   // object.
   MaskGrowthOf(const MaskSetsOf<Set>& masks, const TokenSets& tokens);
 
-  // L -> R joins the known rules. Requires: L and R lie within one component
-  // and R within the closure of L under all dependences.
-  void know(const Set& left, const Set& right) { known_.add(left, right); }
+  // Dependence i joins the known rules (read from `masks`, not copied).
+  // Requires: its X and Y lie within one component.
+  void know(std::size_t i) { known_.add_from(i); }
 
   // Of up to 64 dependences X -> Y, given as x[k] and y[k], the bits k of
   // those whose Y lies within the closure of X under the known rules, as far

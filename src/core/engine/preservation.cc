@@ -306,7 +306,7 @@ MaskGrowthOf<Set>& Preservation::mask_growth(BitEngine<Set>& engine) {
     engine.growth = std::make_unique<MaskGrowthOf<Set>>(engine.sets, tokens_);
     for (std::size_t i = 0; i < tokens_.dependence_count(); ++i) {
       if (in_one_component(i)) {
-        engine.growth->know(engine.sets.left[i], engine.sets.right[i]);
+        engine.growth->know(i);
       }
     }
   }

@@ -48,11 +48,37 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
   if (fdp::within(right, left)) {
     return;
   }
-  const std::size_t rule = left_.size();
+  const std::size_t rule = size();
   own_left_.push_back(left);
   own_right_.push_back(right);
   left_ = own_left_;
   right_ = own_right_;
+  file_rule(rule, left);
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::use_pool(std::span<const Set> left, std::span<const Set> right) {
+  pool_left_ = left;
+  pool_right_ = right;
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::add_from(std::size_t i) {
+  const Set& left = pool_left_[i];
+  if (!left_.empty()) {
+    add(left, pool_right_[i]);  // rules taken by number come first
+    return;
+  }
+  if (fdp::within(pool_right_[i], left)) {
+    return;
+  }
+  const std::size_t rule = size();
+  pooled_.push_back(static_cast<std::uint32_t>(i));
+  file_rule(rule, left);
+}
+
+template <typename Set>
+void MaskRulesOf<Set>::file_rule(std::size_t rule, const Set& left) {
   on_left_ |= left;
   const std::size_t sides = token_count_of(left);
   left_starts_.push_back(left_starts_.back() + static_cast<std::uint32_t>(sides));
@@ -63,16 +89,16 @@ void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
 
 template <typename Set>
 void MaskRulesOf<Set>::index_for_within() const {
-  if (keyed_rules_ == left_.size() && !key_starts_.empty()) {
+  if (keyed_rules_ == size() && !key_starts_.empty()) {
     return;
   }
   // Each rule under the token of its left side with the fewest rules before
   // it, so that no token's list grows long when many left sides share one.
-  std::vector<Token> keys(left_.size());
+  std::vector<Token> keys(size());
   key_starts_.assign(tokens_ + 1, 0);
-  for (std::size_t r = 0; r < left_.size(); ++r) {
+  for (std::size_t r = 0; r < size(); ++r) {
     bool first = true;
-    for_each_token(left_[r], [&](Token t) {
+    for_each_token(left(r), [&](Token t) {
       keys[r] = first || key_starts_[t + 1] < key_starts_[keys[r] + 1] ? t : keys[r];
       first = false;
     });
@@ -83,22 +109,22 @@ void MaskRulesOf<Set>::index_for_within() const {
   }
   keyed_.resize(key_starts_[tokens_]);
   std::vector<std::uint32_t> filled(key_starts_.begin(), key_starts_.end() - 1);
-  for (std::size_t r = 0; r < left_.size(); ++r) {
-    if (!is_empty(left_[r])) {
-      keyed_[filled[keys[r]]++] = {static_cast<std::uint32_t>(r), folded(left_[r])};
+  for (std::size_t r = 0; r < size(); ++r) {
+    if (!is_empty(left(r))) {
+      keyed_[filled[keys[r]]++] = {static_cast<std::uint32_t>(r), folded(left(r))};
     }
   }
-  keyed_rules_ = left_.size();
+  keyed_rules_ = size();
 }
 
 template <typename Set>
 void MaskRulesOf<Set>::index_for_sweeps() {
-  for (; swept_ < left_.size(); ++swept_) {
+  for (; swept_ < size(); ++swept_) {
     if (swept_ % 64 == 0) {
       with_.resize(with_.size() + tokens_, 0);
     }
     Mask* with = &with_[swept_ / 64 * tokens_];
-    for_each_token(left_[swept_], [&](Token t) { with[t] |= Mask{1} << (swept_ % 64); });
+    for_each_token(left(swept_), [&](Token t) { with[t] |= Mask{1} << (swept_ % 64); });
   }
 }
 
@@ -108,30 +134,30 @@ void MaskRulesOf<Set>::index_for_counts() {
     // The rules there are now, in one array; those added later go to a
     // list per token.
     first_with_starts_.assign(tokens_ + 1, 0);
-    for (const Set& left : left_) {
-      for_each_token(left, [&](Token t) { ++first_with_starts_[t + 1]; });
+    for (std::size_t r = 0; r < size(); ++r) {
+      for_each_token(left(r), [&](Token t) { ++first_with_starts_[t + 1]; });
     }
     for (std::size_t t = 0; t < tokens_; ++t) {
       first_with_starts_[t + 1] += first_with_starts_[t];
     }
     first_with_.resize(first_with_starts_[tokens_]);
     std::vector<std::uint32_t> filled(first_with_starts_.begin(), first_with_starts_.end() - 1);
-    for (std::size_t r = 0; r < left_.size(); ++r) {
-      for_each_token(left_[r],
+    for (std::size_t r = 0; r < size(); ++r) {
+      for_each_token(left(r),
                      [&](Token t) { first_with_[filled[t]++] = static_cast<std::uint32_t>(r); });
     }
-    counted_ = left_.size();
+    counted_ = size();
   }
-  if (counted_ < left_.size() && later_with_.empty()) {
+  if (counted_ < size() && later_with_.empty()) {
     later_with_.resize(tokens_);
   }
-  for (; counted_ < left_.size(); ++counted_) {
-    for_each_token(left_[counted_], [&](Token t) {
+  for (; counted_ < size(); ++counted_) {
+    for_each_token(left(counted_), [&](Token t) {
       later_with_[t].push_back(static_cast<std::uint32_t>(counted_));
     });
   }
-  unmet_.resize(left_.size(), 0);
-  stamps_.resize(left_.size(), 0);
+  unmet_.resize(size(), 0);
+  stamps_.resize(size(), 0);
 }
 
 template <typename Set>
@@ -148,7 +174,7 @@ bool MaskRulesOf<Set>::sweep(Set& reached, const Set& target) {
     fired_[w] |= fresh;
     fired_any = true;
     for (; fresh != 0; fresh &= fresh - 1) {
-      reached |= right_[w * 64 + static_cast<std::size_t>(std::countr_zero(fresh))];
+      reached |= right(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
     }
     if (fdp::within(target, reached)) {
       return true;
@@ -166,7 +192,7 @@ void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules)
   for_each_token(set, [&](Token t) {
     for (std::uint32_t k = key_starts_[t]; k < key_starts_[t + 1]; ++k) {
       const Keyed& keyed = keyed_[k];
-      if ((keyed.fold & ~fold) == 0 && fdp::within(left_[keyed.rule], set)) {
+      if ((keyed.fold & ~fold) == 0 && fdp::within(left(keyed.rule), set)) {
         rules.push_back(keyed.rule);
       }
     }
@@ -177,7 +203,7 @@ void MaskRulesOf<Set>::within(const Set& set, std::vector<std::uint32_t>& rules)
 template <typename Set>
 bool MaskRulesOf<Set>::adds_to(const Set& set) const {
   if (std::any_of(no_left_.begin(), no_left_.end(),
-                  [&](std::uint32_t rule) { return !fdp::within(right_[rule], set); })) {
+                  [&](std::uint32_t rule) { return !fdp::within(right(rule), set); })) {
     return true;
   }
   index_for_within();
@@ -186,8 +212,8 @@ bool MaskRulesOf<Set>::adds_to(const Set& set) const {
   for_each_token(set, [&](Token t) {
     for (std::uint32_t k = key_starts_[t]; k < key_starts_[t + 1] && !adds; ++k) {
       const Keyed& keyed = keyed_[k];
-      adds = (keyed.fold & ~fold) == 0 && fdp::within(left_[keyed.rule], set) &&
-             !fdp::within(right_[keyed.rule], set);
+      adds = (keyed.fold & ~fold) == 0 && fdp::within(left(keyed.rule), set) &&
+             !fdp::within(right(keyed.rule), set);
     }
   });
   return adds;
@@ -196,7 +222,7 @@ bool MaskRulesOf<Set>::adds_to(const Set& set) const {
 template <typename Set>
 Set MaskRulesOf<Set>::close(const Set& from, const Set& enough) {
   Set reached = from;
-  const std::size_t words = (left_.size() + 63) / 64;
+  const std::size_t words = (size() + 63) / 64;
   const std::size_t sweep_words = token_count_of(on_left_ & ~from) * words;
   // Rules that all together cost less than two sweeps: no budget but the
   // switch below; else at most a sweep's worth of rules taken.
@@ -229,7 +255,7 @@ Set MaskRulesOf<Set>::close_by_counts_then_sweeps(const Set& from, const Set& en
 template <typename Set>
 bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_t budget,
                                      std::size_t sweep_words) {
-  if (fdp::within(enough, reached) || left_.empty()) {
+  if (fdp::within(enough, reached) || size() == 0) {
     return true;
   }
   // With sweep_words: the tokens some left side holds that are not reached
@@ -246,7 +272,7 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
   for_each_token(reached, [this](Token t) { queue_.push_back(t); });
   // Whether firing `rule` reached all of `enough`.
   const auto fire = [&](std::uint32_t rule) {
-    const Set fresh = right_[rule] & ~reached;
+    const Set fresh = right(rule) & ~reached;
     if (is_empty(fresh)) {
       return false;
     }
@@ -306,13 +332,13 @@ bool MaskRulesOf<Set>::counts_within(Set& reached, const Set& enough, std::size_
 template <typename Set>
 Set MaskRulesOf<Set>::close_by_sweeps(const Set& from, const Set& enough) {
   Set reached = from;
-  if (fdp::within(enough, reached) || left_.empty()) {
+  if (fdp::within(enough, reached) || size() == 0) {
     return reached;
   }
   index_for_sweeps();
   // Bits past the last rule count as fired, so they never fire.
-  fired_.assign((left_.size() + 63) / 64, 0);
-  if (const std::size_t used = left_.size() % 64; used != 0) {
+  fired_.assign((size() + 63) / 64, 0);
+  if (const std::size_t used = size() % 64; used != 0) {
     fired_.back() = ~Mask{0} << used;
   }
   while (sweep(reached, enough) && !fdp::within(enough, reached)) {

@@ -68,6 +68,13 @@ class MaskRulesOf {
   // Adds L -> R; a rule whose R lies within L is left out, as it never adds
   // anything. Not on rules read where they are.
   void add(const Set& left, const Set& right);
+  // Rules taken by number from a pool read where it is, not copied: `pool`
+  // names the pool (its sides must outlive this object unchanged), then
+  // `add_from(i)` adds pool rule i, as `add` would, for a few bytes instead
+  // of two sets. Only on rules not read where they are; once `add` has added
+  // a rule, add_from copies the pool's rule as `add` does.
+  void use_pool(std::span<const Set> left, std::span<const Set> right);
+  void add_from(std::size_t i);
 
   // The closure of `from`, or, once it holds all of `enough`, some subset of
   // the closure that holds `from` and `enough`: by sweeps or by counts,
@@ -82,12 +89,16 @@ class MaskRulesOf {
   // Room for `rules` rules in all, so that adding them moves nothing.
   void reserve(std::size_t rules);
 
-  [[nodiscard]] std::size_t size() const { return left_.size(); }
+  [[nodiscard]] std::size_t size() const { return pooled_.size() + left_.size(); }
   // Whether the closure of the empty set is empty: no rule has an empty
   // left side (each kept rule adds something).
   [[nodiscard]] bool empty_closes_empty() const { return no_left_.empty(); }
-  [[nodiscard]] const Set& left(std::size_t rule) const { return left_[rule]; }
-  [[nodiscard]] const Set& right(std::size_t rule) const { return right_[rule]; }
+  [[nodiscard]] const Set& left(std::size_t rule) const {
+    return rule < pooled_.size() ? pool_left_[pooled_[rule]] : left_[rule - pooled_.size()];
+  }
+  [[nodiscard]] const Set& right(std::size_t rule) const {
+    return rule < pooled_.size() ? pool_right_[pooled_[rule]] : right_[rule - pooled_.size()];
+  }
 
   // Appends to `rules` the rules whose left side lies within `set`, in the
   // order they were added. Costs one test per rule whose left side's
@@ -127,6 +138,13 @@ class MaskRulesOf {
   std::vector<Set> own_right_;
   std::span<const Set> left_;
   std::span<const Set> right_;
+  // The first rules, taken from the pool by number (add_from); the others
+  // are those of left_ and right_, numbered after them.
+  std::span<const Set> pool_left_;
+  std::span<const Set> pool_right_;
+  std::vector<std::uint32_t> pooled_;
+  // Files a rule just numbered `rule` with left side `left`.
+  void file_rule(std::size_t rule, const Set& left);
   // with_[w * tokens_ + t]: bit b set when rule 64 w + b holds t on its
   // left, for the rules before swept_.
   std::vector<Mask> with_;
