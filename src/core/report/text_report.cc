@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/report/echo.h"
@@ -26,19 +28,59 @@ void write_in_input_order(TextSink& out, const NameTable& names, std::span<const
   write_in_input_order(out, names, ids, scratch);
 }
 
-void write_step(TextSink& out, const Dependence& store, std::size_t pass, std::size_t component,
-                std::span<const NameId> added, std::vector<NameId>& scratch) {
-  out << "\tpass " << pass << ": component " << component + 1 << " (";
-  write_ids(out, store.names(), store.components()[component]);
-  out << ") added ";
-  write_in_input_order(out, store.names(), added, scratch);
-  out << '\n';
-}
+// Writes the steps of the z loop, "\tpass 1: component 3 (A,B,C) added D".
+// A trace names the same components in many steps, so the middle of a
+// component's line, from ": component" to "added ", is made once, at its
+// first step, and copied from then on.
+class StepWriter {
+ public:
+  explicit StepWriter(const Dependence& store) : store_(store) {}
+
+  void write(TextSink& out, std::size_t pass, std::size_t component,
+             std::span<const NameId> added) {
+    out << "\tpass " << pass << label(component);
+    write_in_input_order(out, store_.names(), added, scratch_);
+    out << '\n';
+  }
+
+ private:
+  std::string_view label(std::size_t component) {
+    if (label_ends_.empty()) {
+      label_begins_.assign(store_.components().size(), 0);
+      label_ends_.assign(store_.components().size(), 0);
+    }
+    if (label_ends_[component] == 0) {
+      label_begins_[component] = labels_.size();
+      labels_ += ": component ";
+      labels_ += std::to_string(component + 1);
+      labels_ += " (";
+      const NameTable& names = store_.names();
+      const auto ids = store_.components()[component];
+      for (std::size_t k = 0; k < ids.size(); ++k) {
+        labels_ += k == 0 ? "" : ",";
+        labels_ += names.name(ids[k]);
+      }
+      labels_ += ") added ";
+      label_ends_[component] = labels_.size();
+    }
+    return std::string_view(labels_).substr(label_begins_[component],
+                                            label_ends_[component] - label_begins_[component]);
+  }
+
+  const Dependence& store_;
+  // Component c's middle is labels_[label_begins_[c], label_ends_[c]); an
+  // end of 0 until it is made (a middle is never empty). Laid out at the
+  // first step written.
+  std::string labels_;
+  std::vector<std::size_t> label_begins_;
+  std::vector<std::size_t> label_ends_;
+  std::vector<NameId> scratch_;
+};
 
 void write_steps(TextSink& out, const Dependence& store, const std::vector<Growth>& steps) {
-  std::vector<NameId> scratch;
+  StepWriter writer(store);
   for (const Growth& step : steps) {
-    write_step(out, store, step.pass, step.component, step.added, scratch);
+    writer.write(out, step.pass, step.component, step.added);
   }
 }
 
@@ -94,7 +136,7 @@ void write_text_report(std::ostream& stream, const Dependence& store, const Expl
 void write_dependence_lines(std::ostream& stream, const Dependence& store,
                             const Explanation& result) {
   TextSink out(stream);
-  std::vector<NameId> scratch;
+  StepWriter steps_out(store);
   for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
     write_outcome(out, store, i, result.outcomes[i]);
     if (result.traces.empty()) {
@@ -102,7 +144,7 @@ void write_dependence_lines(std::ostream& stream, const Dependence& store,
     }
     const std::span<const TraceBook::Step> steps = result.traces.steps(i);
     for (std::size_t s = 0; s < steps.size(); ++s) {
-      write_step(out, store, steps[s].pass, steps[s].component, result.traces.added(i, s), scratch);
+      steps_out.write(out, steps[s].pass, steps[s].component, result.traces.added(i, s));
     }
   }
 }
