@@ -42,9 +42,11 @@
 // per pass a few set operations per component, plus per visited
 // component a memo lookup; a (component, m) first seen costs a test of the
 // dependences inside the component and, only when one adds something, a
-// closure under all dependences. Memory: the known rules and the indexes of
-// the rules of all dependences (MaskRules, which reads those rules from
-// `masks` rather than copying them), a set per component, the tables (at
+// closure under all dependences. Memory: the known rules (4 bytes for each
+// dependence told, read from `masks`; two sets for each learnt) and the
+// indexes of the rules of all dependences (MaskRules, which reads those
+// rules from `masks` rather than copying them), a set per component visited
+// (ZeroedArray: the pages of those never visited cost nothing), the tables (at
 // most 1024 entries of two bytes per component, taken on first use) and the
 // bounded map.
 
