@@ -204,9 +204,9 @@ TEST(MaskRules, CloseGivesUpCountsForSweepsMidway) {
   expect_close_switching_midway<Bits<5>>(300);
 }
 
-// Rules read where they are close and list as the same rules added one by
-// one, where some add nothing (R within L, and ∅ -> ∅) and some have an
-// empty left side.
+// Rules read where they are, or taken from them by number, close and list
+// as the same rules added one by one, where some add nothing (R within L,
+// and ∅ -> ∅) and some have an empty left side.
 template <typename Set>
 void expect_read_rules_agree_with_added(std::size_t tokens) {
   std::mt19937_64 random(tokens + 3);
@@ -243,6 +243,39 @@ void expect_read_rules_agree_with_added(std::size_t tokens) {
   // ∅ -> ∅ alone leaves the empty set's closure empty.
   const std::vector<Set> none{Set{}};
   EXPECT_TRUE(MaskRulesOf<Set>(tokens, none, none).empty_closes_empty());
+
+  // Rules taken from the pool by number, then copies added, then one more
+  // taken by number (copied, as it comes after them), against the same
+  // rules copied in the same order: the same rules, numbered alike.
+  MaskRulesOf<Set> pooled(tokens);
+  MaskRulesOf<Set> copied(tokens);
+  pooled.use_pool(left, right);
+  const std::size_t half = left.size() / 2;
+  for (std::size_t r = 0; r < left.size(); ++r) {
+    if (r < half || r + 1 == left.size()) {
+      pooled.add_from(r);
+    } else {
+      pooled.add(left[r], right[r]);
+    }
+    copied.add(left[r], right[r]);
+  }
+  ASSERT_EQ(pooled.size(), copied.size());
+  for (std::size_t r = 0; r < copied.size(); ++r) {
+    EXPECT_EQ(pooled.left(r), copied.left(r)) << r;
+    EXPECT_EQ(pooled.right(r), copied.right(r)) << r;
+  }
+  for (int n = 0; n < 40; ++n) {
+    const Set from = random_set<Set>(random, tokens, tokens / 3);
+    const Set closure = copied.close(from);
+    EXPECT_EQ(pooled.close_by_counts(from), closure) << n;
+    EXPECT_EQ(pooled.close_by_sweeps(from), closure) << n;
+    EXPECT_EQ(pooled.adds_to(from), closure != from) << n;
+    std::vector<std::uint32_t> listed;
+    std::vector<std::uint32_t> expected;
+    pooled.within(from, listed);
+    copied.within(from, expected);
+    EXPECT_EQ(listed, expected) << n;
+  }
 }
 
 TEST(MaskRules, RulesReadWhereTheyAreAgreeWithRulesAdded) {
