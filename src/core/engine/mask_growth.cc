@@ -116,7 +116,7 @@ bool MaskGrowthOf<Set>::pass(Set& z, const Set& y, bool stop_when_covered) {
     if (!is_empty(added)) {
       z |= added;
       grew = true;
-      if (stop_when_covered && within(y, z)) {
+      if (stop_when_covered && (within(y, z) || visit_holders_of_missing(z, y))) {
         return true;
       }
     }

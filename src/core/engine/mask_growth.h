@@ -23,9 +23,9 @@
 //   this run and Ri still has tokens outside z, and, when the closure of the
 //   empty set is empty, z ∩ Ri is not empty.
 // - With `stop_when_covered`, the components that hold a token of Y not yet
-//   in z go first: only they can add it, and where the known rules leave
-//   one token of Y, one of them usually adds it at once. The passes then
-//   take the rest, from what those visits left.
+//   in z go first, and again each time a pass grows z: only they can add
+//   it, and where the known rules leave one token of Y, one of them usually
+//   adds it at once, or soon after z grows. The passes take the rest.
 // - closure(m) = m unless some dependence with its left side within m adds
 //   something, and such a dependence lies within Ri: so a component first
 //   tests the few dependences inside it before taking a closure; one with
@@ -38,8 +38,9 @@
 //
 // Cost of `known_covers`: that of LaneClosure::reached_goals over the known
 // rules. Cost of `grow`: one closure under the known rules (MaskRules), then
-// a few set operations per component that holds a token of Y outside z, then
-// per pass a few set operations per component, plus per visited
+// a few set operations per component that holds a token of Y outside z, at
+// the start and each time z grows, and per pass a few set operations per
+// component, plus per visited
 // component a memo lookup; a (component, m) first seen costs a test of the
 // dependences inside the component and, only when one adds something, a
 // closure under all dependences. Memory: the known rules (4 bytes for each
