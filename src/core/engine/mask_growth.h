@@ -62,7 +62,7 @@
 #include "core/sets/mask_sets.h"
 #include "core/sets/part_memo.h"
 #include "core/sets/token_sets.h"
-#include "core/sets/zeroed_array.h"
+#include "core/store/zeroed_array.h"
 
 namespace fdp {
 
