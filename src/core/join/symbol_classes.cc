@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/join/bit_words.h"
+
 namespace fdp {
 namespace {
 
@@ -28,6 +30,9 @@ SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
       columns_(columns) {
   if (rows * columns <= kIndexedCells) {
     index_.assign(rows * columns, kNoCell);
+    row_words_ = words_for(rows);
+    distinguished_rows_.assign(columns * row_words_, 0);
+    undistinguished_.resize(columns);
   }
 }
 
@@ -50,7 +55,27 @@ std::uint32_t SymbolClasses::find_cell(std::uint32_t row, NameId column) const {
 
 std::uint32_t SymbolClasses::cell(std::uint32_t row, NameId column) {
   const std::uint32_t found = find_cell(row, column);
-  return found != kNoCell ? found : make_cell(row, column);
+  if (found != kNoCell) {
+    return found;
+  }
+  const std::uint32_t made = make_cell(row, column);
+  if (keeps_distinguished_rows()) {
+    undistinguished_[column].push_back(made);
+  }
+  return made;
+}
+
+std::span<const std::uint32_t> SymbolClasses::undistinguished_cells(NameId column) {
+  std::vector<std::uint32_t>& cells = undistinguished_[column];
+  std::erase_if(cells, [this](std::uint32_t c) { return distinguished(c); });
+  return cells;
+}
+
+void SymbolClasses::note_distinguished(std::uint32_t cell) {
+  if (keeps_distinguished_rows()) {
+    set_bit(std::span<std::uint64_t>(distinguished_rows_).subspan(column_[cell] * row_words_),
+            row_[cell]);
+  }
 }
 
 std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
@@ -87,6 +112,7 @@ bool SymbolClasses::add_distinguished(std::uint32_t row, NameId column) {
   if (distinguished_cell_[column] == kNoCell) {
     distinguished_cell_[column] = made;
     distinguished_[made] = 1;
+    note_distinguished(made);
   } else {
     unite(distinguished_cell_[column], made);
   }
@@ -130,6 +156,7 @@ bool SymbolClasses::unite(std::uint32_t a, std::uint32_t b) {
     std::uint32_t c = gaining;
     do {
       newly_.push_back(c);
+      note_distinguished(c);
       c = next_[c];
     } while (c != gaining);
   }
