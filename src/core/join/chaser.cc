@@ -118,6 +118,9 @@ void Chaser::after_union(std::uint32_t first, std::uint32_t second, NameId name)
     }
   }
   const std::span<const std::uint32_t> waiting = rules_.waiting_on(name);
+  if (waiting.empty()) {
+    return;
+  }
   const std::size_t begin = rules_.waiting_begin(name);
   const std::size_t end = begin + waiting.size();
   for_each_bit(paired_, begin, end, [&](std::size_t place) {

@@ -30,6 +30,7 @@ SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
       columns_(columns) {
   if (rows * columns <= kIndexedCells) {
     index_.assign(rows * columns, kNoCell);
+    keeps_rows_ = true;
     row_words_ = words_for(rows);
     distinguished_rows_.assign(columns * row_words_, 0);
     undistinguished_.resize(columns);
@@ -55,11 +56,12 @@ std::uint32_t SymbolClasses::find_cell(std::uint32_t row, NameId column) const {
 
 std::uint32_t SymbolClasses::cell(std::uint32_t row, NameId column) {
   const std::uint32_t found = find_cell(row, column);
-  if (found != kNoCell) {
-    return found;
-  }
+  return found != kNoCell ? found : make_undistinguished(row, column);
+}
+
+std::uint32_t SymbolClasses::make_undistinguished(std::uint32_t row, NameId column) {
   const std::uint32_t made = make_cell(row, column);
-  if (keeps_distinguished_rows()) {
+  if (keeps_rows_) {
     undistinguished_[column].push_back(made);
   }
   return made;
@@ -72,10 +74,8 @@ std::span<const std::uint32_t> SymbolClasses::undistinguished_cells(NameId colum
 }
 
 void SymbolClasses::note_distinguished(std::uint32_t cell) {
-  if (keeps_distinguished_rows()) {
-    set_bit(std::span<std::uint64_t>(distinguished_rows_).subspan(column_[cell] * row_words_),
-            row_[cell]);
-  }
+  set_bit(std::span<std::uint64_t>(distinguished_rows_).subspan(column_[cell] * row_words_),
+          row_[cell]);
 }
 
 std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
@@ -112,7 +112,9 @@ bool SymbolClasses::add_distinguished(std::uint32_t row, NameId column) {
   if (distinguished_cell_[column] == kNoCell) {
     distinguished_cell_[column] = made;
     distinguished_[made] = 1;
-    note_distinguished(made);
+    if (keeps_distinguished_rows()) {
+      note_distinguished(made);
+    }
   } else {
     unite(distinguished_cell_[column], made);
   }
@@ -156,7 +158,9 @@ bool SymbolClasses::unite(std::uint32_t a, std::uint32_t b) {
     std::uint32_t c = gaining;
     do {
       newly_.push_back(c);
-      note_distinguished(c);
+      if (keeps_rows_) {
+        note_distinguished(c);
+      }
       c = next_[c];
     } while (c != gaining);
   }

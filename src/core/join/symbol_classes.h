@@ -79,7 +79,7 @@ class SymbolClasses {
   [[nodiscard]] std::size_t rows() const { return rows_; }
   // Whether the rows distinguished in each column, and the cells that are
   // not, are kept (below).
-  [[nodiscard]] bool keeps_distinguished_rows() const { return !distinguished_rows_.empty(); }
+  [[nodiscard]] bool keeps_distinguished_rows() const { return keeps_rows_; }
   // The rows whose cell in `column` is distinguished, as words of bits
   // (core/join/bit_words.h). Only when keeps_distinguished_rows().
   [[nodiscard]] std::span<const std::uint64_t> distinguished_rows(NameId column) const {
@@ -101,9 +101,13 @@ class SymbolClasses {
 
  private:
   [[nodiscard]] std::size_t slot_of(std::uint32_t row, NameId column) const;
+  // A new cell with a symbol of its own; the second also notes it as not
+  // distinguished.
   std::uint32_t make_cell(std::uint32_t row, NameId column);
+  std::uint32_t make_undistinguished(std::uint32_t row, NameId column);
   void grow_slots();
   void index_fully();
+  // Marks the row of `cell` distinguished in its column; only when kept.
   void note_distinguished(std::uint32_t cell);
 
   // Per cell; parent_, size_ and distinguished_ mean something at roots only
@@ -128,6 +132,7 @@ class SymbolClasses {
   // When kept: columns times row_words_ words, column by column; and per
   // column the cells made undistinguished, pruned of those that became
   // distinguished when read.
+  bool keeps_rows_ = false;
   std::size_t row_words_ = 0;
   std::vector<std::uint64_t> distinguished_rows_;
   std::vector<std::vector<std::uint32_t>> undistinguished_;
