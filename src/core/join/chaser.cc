@@ -78,7 +78,11 @@ void Chaser::apply(std::uint32_t k) {
   groups_.find(classes_, rules_.left(k));
   for (std::size_t g = 0; g < groups_.size() && !stopped(); ++g) {
     const std::span<const std::uint32_t> rows = groups_.group(g);
+    const bool front_done = distinguished_in_right(rows.front(), k);
     for (const std::uint32_t row : rows.subspan(1)) {
+      if (front_done && distinguished_in_right(row, k)) {
+        continue;  // both hold a in every column of Y: nothing to equate
+      }
       equate(rows.front(), row, k);
       if (stopped()) {
         // The rest of the rule waits: it is applied whole if the chase goes
@@ -88,6 +92,17 @@ void Chaser::apply(std::uint32_t k) {
       }
     }
   }
+}
+
+// Whether `row` is known distinguished in every column of rule k's right
+// side; false when the classes do not keep their distinguished rows.
+bool Chaser::distinguished_in_right(std::uint32_t row, std::uint32_t k) const {
+  if (!classes_.keeps_distinguished_rows()) {
+    return false;
+  }
+  const std::span<const NameId> right = rules_.right(k);
+  return std::all_of(right.begin(), right.end(),
+                     [&](NameId id) { return classes_.row_distinguished(row, id); });
 }
 
 void Chaser::equate(std::uint32_t first, std::uint32_t second, std::uint32_t k) {

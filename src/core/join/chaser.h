@@ -90,6 +90,7 @@ class Chaser {
   }
   void take_pending(std::uint32_t k);
   void apply(std::uint32_t k);
+  [[nodiscard]] bool distinguished_in_right(std::uint32_t row, std::uint32_t k) const;
   void equate(std::uint32_t first, std::uint32_t second, std::uint32_t k);
   void after_union(std::uint32_t first, std::uint32_t second, NameId name);
   [[nodiscard]] bool stopped() const {

@@ -86,6 +86,11 @@ class SymbolClasses {
     return std::span<const std::uint64_t>(distinguished_rows_)
         .subspan(column * row_words_, row_words_);
   }
+  // Whether the cell of `row` in `column` is distinguished. Only when
+  // keeps_distinguished_rows().
+  [[nodiscard]] bool row_distinguished(std::uint32_t row, NameId column) const {
+    return (distinguished_rows_[column * row_words_ + row / 64] >> (row % 64) & 1U) != 0;
+  }
   // The made cells of `column` that are not distinguished, in no set order.
   // Only when keeps_distinguished_rows().
   std::span<const std::uint32_t> undistinguished_cells(NameId column);
