@@ -12,7 +12,9 @@
 // column of X with the fewest made cells (a row whose cell there was never
 // made agrees with no other row on it), groups those cells' rows that have
 // made cells in all of X by their symbols there (AgreeingRows), and makes
-// the first row of each group agree with each other one on Y. A one-name X
+// the first row of each group agree with each other one on Y (on a tableau
+// that keeps its distinguished rows, skipping each row that, like the first,
+// is distinguished in all of Y: they agree there already). A one-name X
 // does better: its column's classes are already the groups, and once
 // applied, every class there agrees on Y, so a later union of two classes
 // only needs one row of each made to agree, not the column scanned again.
