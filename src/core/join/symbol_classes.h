@@ -109,7 +109,8 @@ class SymbolClasses {
   // A new cell with a symbol of its own; the second also notes it as not
   // distinguished.
   std::uint32_t make_cell(std::uint32_t row, NameId column);
-  std::uint32_t make_undistinguished(std::uint32_t row, NameId column);
+  // Kept out of line: `cell` finds far more often than it makes.
+  [[gnu::noinline]] std::uint32_t make_undistinguished(std::uint32_t row, NameId column);
   void grow_slots();
   void index_fully();
   // Marks the row of `cell` distinguished in its column; only when kept.
