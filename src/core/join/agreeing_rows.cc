@@ -114,10 +114,6 @@ void AgreeingRows::gather(SymbolClasses& classes, std::span<const NameId> column
   }
 }
 
-}  // namespace fdp
-
-namespace fdp {
-
 // The rows with made cells in all of `columns`, one not distinguished, and
 // their roots there; every other row that agrees with some row on all of
 // them is distinguished in all of them.

@@ -30,10 +30,10 @@
 // it is applied at most once plus once per union in a column of X. A
 // one-name X costs O(k) once, then O(|Y|) per union in its column. A union
 // costs O(w / 64) for the w rules waiting on its column, plus those it
-// wakes. There are fewer unions than
-// made cells, and those are at most rows times columns: usually far fewer,
-// but a chain of n two-name components, each name determining the next,
-// makes n^2 / 2 at the fixpoint. Memory: linear in N and in the made cells
+// wakes. There are fewer unions than made cells, and those are at most
+// rows times columns: usually far fewer, but a chain of n two-name
+// components, each name determining the next, makes n^2 / 2 at the
+// fixpoint. Memory: linear in N and in the made cells
 // (SymbolClasses), and each recorded step the names it lists.
 
 #include <cstddef>

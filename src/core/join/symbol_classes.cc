@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/join/bit_words.h"
-
 namespace fdp {
 namespace {
 

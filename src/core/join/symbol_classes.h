@@ -33,6 +33,7 @@
 #include <span>
 #include <vector>
 
+#include "core/join/bit_words.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
@@ -89,7 +90,8 @@ class SymbolClasses {
   // Whether the cell of `row` in `column` is distinguished. Only when
   // keeps_distinguished_rows().
   [[nodiscard]] bool row_distinguished(std::uint32_t row, NameId column) const {
-    return (distinguished_rows_[column * row_words_ + row / 64] >> (row % 64) & 1U) != 0;
+    const std::uint64_t word = distinguished_rows_[column * row_words_ + row / kWordBits];
+    return (word >> (row % kWordBits) & 1U) != 0;
   }
   // The made cells of `column` that are not distinguished, in no set order.
   // Only when keeps_distinguished_rows().
