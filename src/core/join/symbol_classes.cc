@@ -54,15 +54,7 @@ std::uint32_t SymbolClasses::find_cell(std::uint32_t row, NameId column) const {
 
 std::uint32_t SymbolClasses::cell(std::uint32_t row, NameId column) {
   const std::uint32_t found = find_cell(row, column);
-  return found != kNoCell ? found : make_undistinguished(row, column);
-}
-
-std::uint32_t SymbolClasses::make_undistinguished(std::uint32_t row, NameId column) {
-  const std::uint32_t made = make_cell(row, column);
-  if (keeps_rows_) {
-    undistinguished_[column].push_back(made);
-  }
-  return made;
+  return found != kNoCell ? found : make_cell(row, column);
 }
 
 std::span<const std::uint32_t> SymbolClasses::undistinguished_cells(NameId column) {
@@ -92,6 +84,9 @@ std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
   row_.push_back(row);
   column_.push_back(column);
   column_cells_[column].push_back(made);
+  if (keeps_rows_) {
+    undistinguished_[column].push_back(made);
+  }
   if (!index_.empty()) {
     index_[row * columns_ + column] = made;
   } else if (8 * row_.size() >= rows_ * columns_) {
@@ -107,6 +102,9 @@ bool SymbolClasses::add_distinguished(std::uint32_t row, NameId column) {
     return false;
   }
   const std::uint32_t made = make_cell(row, column);
+  if (keeps_rows_) {
+    undistinguished_[column].pop_back();  // distinguished from the start
+  }
   if (distinguished_cell_[column] == kNoCell) {
     distinguished_cell_[column] = made;
     distinguished_[made] = 1;

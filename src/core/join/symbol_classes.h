@@ -108,11 +108,8 @@ class SymbolClasses {
 
  private:
   [[nodiscard]] std::size_t slot_of(std::uint32_t row, NameId column) const;
-  // A new cell with a symbol of its own; the second also notes it as not
-  // distinguished.
+  // A new cell with a symbol of its own, listed as not distinguished.
   std::uint32_t make_cell(std::uint32_t row, NameId column);
-  // Kept out of line: `cell` finds far more often than it makes.
-  [[gnu::noinline]] std::uint32_t make_undistinguished(std::uint32_t row, NameId column);
   void grow_slots();
   void index_fully();
   // Marks the row of `cell` distinguished in its column; only when kept.
