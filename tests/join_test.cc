@@ -221,5 +221,32 @@ TEST(Join, RandomInputsAgreeWithTheLiteralChase) {
   EXPECT_GT(kInputs - lossless, kInputs / 5);
 }
 
+// A tableau of at most 2^20 cells keeps its rows distinguished per column
+// and finds agreeing rows through them; a larger one sorts. Padding an input
+// with one dependence over fresh names, which no two rows ever agree on,
+// makes its tableau large without changing the chase, so both ways must
+// take the same steps in the same order.
+TEST(Join, SmallAndLargeTableauxTakeTheSameSteps) {
+  constexpr testing::Shape kManyRows{4, 8, 40, 3, 4, 12, 20, 1, true};
+  testing::RandomInputs inputs(20261217, kManyRows);
+  std::size_t steps = 0;
+  for (std::size_t n = 0; n < 60 && !HasFailure(); ++n) {
+    testing::Input input = inputs.next();
+    SCOPED_TRACE("input " + std::to_string(n) + ":\n" + testing::text_of(input));
+    const JoinResult small = chase(testing::store_of(input), true);
+    std::string padding = "pad0";
+    for (std::size_t k = 1; k <= (std::size_t{1} << 20) / input.components.size(); ++k) {
+      padding += ",pad" + std::to_string(k);
+    }
+    input.dependences.push_back(padding + "->pad");
+    const JoinResult large = chase(testing::store_of(input), true);
+    EXPECT_EQ(large.steps, small.steps);
+    EXPECT_EQ(large.lossless, small.lossless);
+    steps += small.steps.size();
+  }
+  // Enough steps that their order was put to the test.
+  EXPECT_GT(steps, 300U);
+}
+
 }  // namespace
 }  // namespace fdp

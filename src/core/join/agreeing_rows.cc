@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+#include "core/join/bit_words.h"
+
 namespace fdp {
 
 void AgreeingRows::find(SymbolClasses& classes, std::span<const NameId> columns) {
@@ -44,7 +46,12 @@ void AgreeingRows::find_in_column(SymbolClasses& classes, NameId column) {
 }
 
 void AgreeingRows::find_by_symbols(SymbolClasses& classes, std::span<const NameId> columns) {
-  gather(classes, columns);
+  if (classes.keeps_distinguished_rows()) {
+    gather_undistinguished(classes, columns);
+    add_all_distinguished(classes, columns);
+  } else {
+    gather(classes, columns);
+  }
   const std::size_t width = columns.size();
   const auto key = [&](std::uint32_t c) {
     return std::span<const std::uint32_t>(keys_).subspan(c * width, width);
@@ -62,6 +69,14 @@ void AgreeingRows::find_by_symbols(SymbolClasses& classes, std::span<const NameI
   for (std::size_t at = 0; at < order_.size();) {
     const std::size_t begin = rows_.size();
     const auto symbols = key(order_[at]);
+    if (candidates_[order_[at]] == kAllDistinguished) {
+      // Its key is no other's: the group is those rows alone.
+      for_each_bit(common_, 0, classes.rows(),
+                   [&](std::size_t row) { rows_.push_back(static_cast<std::uint32_t>(row)); });
+      ++at;
+      close_group(begin);
+      continue;
+    }
     do {
       rows_.push_back(candidates_[order_[at++]]);
     } while (at < order_.size() &&
@@ -97,6 +112,60 @@ void AgreeingRows::gather(SymbolClasses& classes, std::span<const NameId> column
       keys_.resize(start);
     }
   }
+}
+
+// The rows with made cells in all of `columns`, one not distinguished, and
+// their roots there; every other row that agrees with some row on all of
+// them is distinguished in all of them.
+void AgreeingRows::gather_undistinguished(SymbolClasses& classes, std::span<const NameId> columns) {
+  candidates_.clear();
+  keys_.clear();
+  seen_.resize(classes.rows());
+  seen_.clear();
+  for (const NameId column : columns) {
+    for (const std::uint32_t cell : classes.undistinguished_cells(column)) {
+      const std::uint32_t row = classes.row_of(cell);
+      if (!seen_.insert(row)) {
+        continue;
+      }
+      const std::size_t start = keys_.size();
+      for (const NameId id : columns) {
+        const std::uint32_t c = id == column ? cell : classes.find_cell(row, id);
+        if (c == SymbolClasses::kNoCell) {
+          break;
+        }
+        keys_.push_back(classes.root(c));
+      }
+      if (keys_.size() - start == columns.size()) {
+        candidates_.push_back(row);
+      } else {
+        keys_.resize(start);
+      }
+    }
+  }
+}
+
+// The rows distinguished in all of `columns`, as common_, and one candidate
+// kAllDistinguished standing for them with their roots there as its key.
+void AgreeingRows::add_all_distinguished(SymbolClasses& classes, std::span<const NameId> columns) {
+  const std::size_t start = keys_.size();
+  for (const NameId id : columns) {
+    const std::uint32_t root = classes.distinguished_root(id);
+    if (root == SymbolClasses::kNoCell) {
+      keys_.resize(start);
+      return;
+    }
+    keys_.push_back(root);
+  }
+  const std::span<const std::uint64_t> first = classes.distinguished_rows(columns.front());
+  common_.assign(first.begin(), first.end());
+  for (const NameId id : columns.subspan(1)) {
+    const std::span<const std::uint64_t> rows = classes.distinguished_rows(id);
+    for (std::size_t w = 0; w < common_.size(); ++w) {
+      common_[w] &= rows[w];
+    }
+  }
+  candidates_.push_back(kAllDistinguished);
 }
 
 }  // namespace fdp

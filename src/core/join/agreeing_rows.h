@@ -7,8 +7,13 @@
 //
 // Cost, for k made cells in the sparsest of the columns: O(k) for one
 // column, whose classes are the groups (walked as the rings of their root
-// cells); else O(k m + k log k) for m columns, the rows being sorted by
-// their symbols. Memory: scratch linear in k m.
+// cells); else, for m columns, O(k m + k log k), the rows being sorted by
+// their symbols. When the classes keep their distinguished rows
+// (SymbolClasses::keeps_distinguished_rows), k is instead the made cells of
+// the m columns that are not distinguished, plus an AND of m bit rows for
+// the rows distinguished in all of them, which form one group without a
+// sort: O(k m + k log k + m r / 64) for r rows. Memory: scratch linear in
+// k m, and r bits.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "core/join/symbol_classes.h"
+#include "core/sets/stamp_set.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
@@ -38,6 +44,8 @@ class AgreeingRows {
   void find_in_column(SymbolClasses& classes, NameId column);
   void find_by_symbols(SymbolClasses& classes, std::span<const NameId> columns);
   void gather(SymbolClasses& classes, std::span<const NameId> columns);
+  void gather_undistinguished(SymbolClasses& classes, std::span<const NameId> columns);
+  void add_all_distinguished(SymbolClasses& classes, std::span<const NameId> columns);
   void close_group(std::size_t begin);
 
   // The groups, one after another; group g ends at ends_[g].
@@ -48,6 +56,12 @@ class AgreeingRows {
   std::vector<std::uint32_t> candidates_;
   std::vector<std::uint32_t> keys_;
   std::vector<std::uint32_t> order_;
+  // When the classes keep their distinguished rows: the candidate that
+  // stands for the rows distinguished in all columns, those rows, and the
+  // rows gathered so far.
+  static constexpr std::uint32_t kAllDistinguished = UINT32_MAX;
+  std::vector<std::uint64_t> common_;
+  StampSet seen_;
 };
 
 }  // namespace fdp

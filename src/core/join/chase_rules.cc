@@ -48,9 +48,11 @@ void ChaseRules::index_by_left_names(std::size_t names) {
   }
   std::partial_sum(waiting_begin_.begin(), waiting_begin_.end(), waiting_begin_.begin());
   waiting_.resize(left_.total_names());
+  left_places_.reserve(left_.total_names());
   std::vector<std::size_t> fill(waiting_begin_.begin(), waiting_begin_.end() - 1);
   for (std::size_t k = 0; k < left_.size(); ++k) {
     for (const NameId id : left_[k]) {
+      left_places_.push_back(fill[id]);
       waiting_[fill[id]++] = static_cast<std::uint32_t>(k);
     }
   }

@@ -38,6 +38,17 @@ class ChaseRules {
     return std::span<const std::uint32_t>(waiting_).subspan(
         waiting_begin_[name], waiting_begin_[name + 1] - waiting_begin_[name]);
   }
+  // The places of every waiting_on list in one numbering: waiting_on(name)
+  // holds places waiting_begin(name) .. waiting_begin(name + 1) - 1, there
+  // are waiting_places() in all, and left_places(k)[j] is the place of rule
+  // k in waiting_on(left(k)[j]).
+  [[nodiscard]] std::size_t waiting_begin(NameId name) const { return waiting_begin_[name]; }
+  [[nodiscard]] std::size_t waiting_places() const { return waiting_.size(); }
+  [[nodiscard]] std::span<const std::size_t> left_places(std::size_t k) const {
+    const std::span<const NameId> left = left_[k];
+    return std::span<const std::size_t>(left_places_)
+        .subspan(static_cast<std::size_t>(left.data() - left_.all_ids().data()), left.size());
+  }
 
  private:
   void index_by_left_names(std::size_t names);
@@ -48,6 +59,8 @@ class ChaseRules {
   // waiting_on(n) is waiting_[waiting_begin_[n] .. waiting_begin_[n + 1]).
   std::vector<std::size_t> waiting_begin_;
   std::vector<std::uint32_t> waiting_;
+  // Parallel to left_.all_ids().
+  std::vector<std::size_t> left_places_;
 };
 
 }  // namespace fdp

@@ -11,7 +11,8 @@ Chaser::Chaser(const Dependence& store, const ChaseRules& rules, bool record_ste
       classes_(store.components().size(), store.names().size()),
       record_steps_(record_steps),
       queued_(rules_.size(), 0),
-      applied_(rules_.size(), 0) {
+      wakeable_(words_for(rules_.waiting_places()), 0),
+      paired_(words_for(rules_.waiting_places()), 0) {
   if (store.components().size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("too many components for the join tableau");
   }
@@ -34,7 +35,7 @@ void Chaser::run(std::size_t stop_row) {
     } else if (!pending_.empty()) {
       const std::uint32_t k = pending_.front();
       pending_.pop_front();
-      queued_[k] = 0;
+      take_pending(k);
       apply(k);
     } else {
       return;
@@ -61,13 +62,27 @@ void Chaser::seed_rows() {
   }
 }
 
+// Takes rule k off the queue to be applied: from then on a union in a
+// column of its left side queues it again, or pairs it up when its left
+// side is one name.
+void Chaser::take_pending(std::uint32_t k) {
+  queued_[k] = 0;
+  std::vector<std::uint64_t>& waits = rules_.left(k).size() == 1 ? paired_ : wakeable_;
+  for (const std::size_t place : rules_.left_places(k)) {
+    set_bit(waits, place);
+  }
+}
+
 void Chaser::apply(std::uint32_t k) {
-  applied_[k] = 1;
   // Unions in Y leave the columns of X alone, so the groups stay put.
   groups_.find(classes_, rules_.left(k));
   for (std::size_t g = 0; g < groups_.size() && !stopped(); ++g) {
     const std::span<const std::uint32_t> rows = groups_.group(g);
+    const bool front_done = distinguished_in_right(rows.front(), k);
     for (const std::uint32_t row : rows.subspan(1)) {
+      if (front_done && distinguished_in_right(row, k)) {
+        continue;  // both hold a in every column of Y: nothing to equate
+      }
       equate(rows.front(), row, k);
       if (stopped()) {
         // The rest of the rule waits: it is applied whole if the chase goes
@@ -77,6 +92,17 @@ void Chaser::apply(std::uint32_t k) {
       }
     }
   }
+}
+
+// Whether `row` is known distinguished in every column of rule k's right
+// side; false when the classes do not keep their distinguished rows.
+bool Chaser::distinguished_in_right(std::uint32_t row, std::uint32_t k) const {
+  if (!classes_.keeps_distinguished_rows()) {
+    return false;
+  }
+  const std::span<const NameId> right = rules_.right(k);
+  return std::all_of(right.begin(), right.end(),
+                     [&](NameId id) { return classes_.row_distinguished(row, id); });
 }
 
 void Chaser::equate(std::uint32_t first, std::uint32_t second, std::uint32_t k) {
@@ -106,13 +132,16 @@ void Chaser::after_union(std::uint32_t first, std::uint32_t second, NameId name)
       complete_after_[row] = step_count_ + 1;
     }
   }
-  for (const std::uint32_t w : rules_.waiting_on(name)) {
-    if (applied_[w] != 0 && rules_.left(w).size() == 1) {
-      pairs_.push_back({w, first, second});
-    } else {
-      wake(w);
-    }
+  const std::span<const std::uint32_t> waiting = rules_.waiting_on(name);
+  if (waiting.empty()) {
+    return;
   }
+  const std::size_t begin = rules_.waiting_begin(name);
+  const std::size_t end = begin + waiting.size();
+  for_each_bit(paired_, begin, end, [&](std::size_t place) {
+    pairs_.push_back({waiting[place - begin], first, second});
+  });
+  for_each_bit(wakeable_, begin, end, [&](std::size_t place) { wake(waiting[place - begin]); });
 }
 
 std::optional<std::size_t> Chaser::first_complete() const {

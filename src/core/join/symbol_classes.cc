@@ -28,6 +28,10 @@ SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
       columns_(columns) {
   if (rows * columns <= kIndexedCells) {
     index_.assign(rows * columns, kNoCell);
+    keeps_rows_ = true;
+    row_words_ = words_for(rows);
+    distinguished_rows_.assign(columns * row_words_, 0);
+    undistinguished_.resize(columns);
   }
 }
 
@@ -53,6 +57,17 @@ std::uint32_t SymbolClasses::cell(std::uint32_t row, NameId column) {
   return found != kNoCell ? found : make_cell(row, column);
 }
 
+std::span<const std::uint32_t> SymbolClasses::undistinguished_cells(NameId column) {
+  std::vector<std::uint32_t>& cells = undistinguished_[column];
+  std::erase_if(cells, [this](std::uint32_t c) { return distinguished(c); });
+  return cells;
+}
+
+void SymbolClasses::note_distinguished(std::uint32_t cell) {
+  set_bit(std::span<std::uint64_t>(distinguished_rows_).subspan(column_[cell] * row_words_),
+          row_[cell]);
+}
+
 std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
   // kNoCell marks an empty slot, so the cells end one below it.
   if (row_.size() >= kNoCell) {
@@ -69,6 +84,9 @@ std::uint32_t SymbolClasses::make_cell(std::uint32_t row, NameId column) {
   row_.push_back(row);
   column_.push_back(column);
   column_cells_[column].push_back(made);
+  if (keeps_rows_) {
+    undistinguished_[column].push_back(made);
+  }
   if (!index_.empty()) {
     index_[row * columns_ + column] = made;
   } else if (8 * row_.size() >= rows_ * columns_) {
@@ -84,9 +102,15 @@ bool SymbolClasses::add_distinguished(std::uint32_t row, NameId column) {
     return false;
   }
   const std::uint32_t made = make_cell(row, column);
+  if (keeps_rows_) {
+    undistinguished_[column].pop_back();  // distinguished from the start
+  }
   if (distinguished_cell_[column] == kNoCell) {
     distinguished_cell_[column] = made;
     distinguished_[made] = 1;
+    if (keeps_distinguished_rows()) {
+      note_distinguished(made);
+    }
   } else {
     unite(distinguished_cell_[column], made);
   }
@@ -130,6 +154,9 @@ bool SymbolClasses::unite(std::uint32_t a, std::uint32_t b) {
     std::uint32_t c = gaining;
     do {
       newly_.push_back(c);
+      if (keeps_rows_) {
+        note_distinguished(c);
+      }
       c = next_[c];
     } while (c != gaining);
   }

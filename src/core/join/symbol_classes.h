@@ -13,6 +13,14 @@
 // a probe is one load instead of a walk through scattered memory. A tableau
 // of at most 2^20 cells takes the index from the start (at most 4 MiB).
 //
+// A tableau indexed from the start also keeps, per column, the rows whose
+// cell there is distinguished (a bit per row) and its made cells that are
+// not: a group of rows agreeing on some columns is then either the rows
+// distinguished in all of them, one AND of bits per column, or reached
+// through a cell that is not distinguished (AgreeingRows). That costs a bit
+// per cell of the tableau (at most 128 KiB) plus 8 bytes a column, and 4
+// bytes per cell made undistinguished.
+//
 // Cost: `find_cell` and `cell` are one probe, expected O(1); `root` is
 // amortised near O(1) (union by size, path halving); `unite` is O(1) plus,
 // when it makes a class distinguished, the size of the class that was not,
@@ -25,6 +33,7 @@
 #include <span>
 #include <vector>
 
+#include "core/join/bit_words.h"
 #include "core/store/name_table.h"
 
 namespace fdp {
@@ -68,15 +77,43 @@ class SymbolClasses {
   [[nodiscard]] std::uint32_t next_in_class(std::uint32_t cell) const { return next_[cell]; }
   [[nodiscard]] std::size_t cell_count() const { return row_.size(); }
 
+  [[nodiscard]] std::size_t rows() const { return rows_; }
+  // Whether the rows distinguished in each column, and the cells that are
+  // not, are kept (below).
+  [[nodiscard]] bool keeps_distinguished_rows() const { return keeps_rows_; }
+  // The rows whose cell in `column` is distinguished, as words of bits
+  // (core/join/bit_words.h). Only when keeps_distinguished_rows().
+  [[nodiscard]] std::span<const std::uint64_t> distinguished_rows(NameId column) const {
+    return std::span<const std::uint64_t>(distinguished_rows_)
+        .subspan(column * row_words_, row_words_);
+  }
+  // Whether the cell of `row` in `column` is distinguished. Only when
+  // keeps_distinguished_rows().
+  [[nodiscard]] bool row_distinguished(std::uint32_t row, NameId column) const {
+    const std::uint64_t word = distinguished_rows_[column * row_words_ + row / kWordBits];
+    return (word >> (row % kWordBits) & 1U) != 0;
+  }
+  // The made cells of `column` that are not distinguished, in no set order.
+  // Only when keeps_distinguished_rows().
+  std::span<const std::uint32_t> undistinguished_cells(NameId column);
+  // The root of the distinguished class of `column`; kNoCell when none.
+  std::uint32_t distinguished_root(NameId column) {
+    const std::uint32_t cell = distinguished_cell_[column];
+    return cell == kNoCell ? kNoCell : root(cell);
+  }
+
   // How many cells the class of `cell` holds.
   std::uint32_t class_size(std::uint32_t cell) { return size_[root(cell)]; }
   [[nodiscard]] NameId column_of(std::uint32_t cell) const { return column_[cell]; }
 
  private:
   [[nodiscard]] std::size_t slot_of(std::uint32_t row, NameId column) const;
+  // A new cell with a symbol of its own, listed as not distinguished.
   std::uint32_t make_cell(std::uint32_t row, NameId column);
   void grow_slots();
   void index_fully();
+  // Marks the row of `cell` distinguished in its column; only when kept.
+  void note_distinguished(std::uint32_t cell);
 
   // Per cell; parent_, size_ and distinguished_ mean something at roots only
   // where said. next_ links the cells of a class in a ring.
@@ -97,6 +134,13 @@ class SymbolClasses {
   std::size_t rows_;
   std::size_t columns_;
   std::vector<std::uint32_t> newly_;
+  // When kept: columns times row_words_ words, column by column; and per
+  // column the cells made undistinguished, pruned of those that became
+  // distinguished when read.
+  bool keeps_rows_ = false;
+  std::size_t row_words_ = 0;
+  std::vector<std::uint64_t> distinguished_rows_;
+  std::vector<std::vector<std::uint32_t>> undistinguished_;
 };
 
 }  // namespace fdp
