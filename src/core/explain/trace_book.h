@@ -2,14 +2,20 @@
 
 // TraceBook: the steps of every dependence's trace, as explain() keeps them
 // with ExplainOptions::trace: in input order of the dependences, each step
-// its pass, its component and the names it added as a range of one pool, so
-// that a trace of many steps costs three flat arrays rather than a list of
-// names per step. The steps and names are those Preservation::decide gives
-// (Growth), unchanged.
+// its pass, its component and the names it added as a range of its
+// dependence's names, so that a trace of many steps costs two pools of flat
+// records rather than a list of names per step. The steps and names are
+// those Preservation::decide gives (Growth), unchanged.
 //
-// Cost: `add` is linear in what the steps hold (amortised); reading a step
-// or its names is O(1). Memory: 16 bytes a step, 4 a name added and 8 a
-// dependence.
+// The pools grow by blocks that never move: a dependence's steps, and its
+// names, stay whole in one block, so nothing is copied as the book grows
+// and each page is written once (a vector that doubles writes about twice
+// what it holds; on the traced mined shapes over 100 attributes the book
+// was some 40% of the run's page faults).
+//
+// Cost: `add` is linear in what the steps hold; reading a step or its
+// names is O(1). Memory: 16 bytes a step, 4 a name added and 24 a
+// dependence, plus the unused end of the last block of each pool.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +24,7 @@
 
 #include "core/engine/outcome.h"
 #include "core/store/name_table.h"
+#include "core/store/zeroed_array.h"
 
 namespace fdp {
 
@@ -36,20 +43,41 @@ class TraceBook {
   // Appends the steps of the next dependence.
   void add(std::span<const Growth> steps);
   // The number of dependences added.
-  [[nodiscard]] std::size_t size() const { return starts_.size() - 1; }
-  [[nodiscard]] bool empty() const { return size() == 0; }
+  [[nodiscard]] std::size_t size() const { return traces_.size(); }
+  [[nodiscard]] bool empty() const { return traces_.empty(); }
   // The steps of dependence `i` (from 0), in the order taken.
-  [[nodiscard]] std::span<const Step> steps(std::size_t i) const;
+  [[nodiscard]] std::span<const Step> steps(std::size_t i) const {
+    return {traces_[i].steps, traces_[i].step_count};
+  }
   // The names step `s` of dependence `i` added, as Growth::added orders them.
-  [[nodiscard]] std::span<const NameId> added(std::size_t i, std::size_t s) const;
+  [[nodiscard]] std::span<const NameId> added(std::size_t i, std::size_t s) const {
+    const Step& step = traces_[i].steps[s];
+    return {traces_[i].names + step.first, step.count};
+  }
 
  private:
-  // Dependence i's steps are steps_[starts_[i] .. starts_[i + 1]), and its
-  // names names_[name_starts_[i] .. name_starts_[i + 1]).
-  std::vector<std::size_t> starts_{0};
-  std::vector<std::size_t> name_starts_{0};
-  std::vector<Step> steps_;
-  std::vector<NameId> names_;
+  // Runs of values in blocks that never move, each run whole in one block.
+  template <typename T>
+  class Blocks {
+   public:
+    // Room for `count` more values side by side.
+    T* take(std::size_t count);
+
+   private:
+    std::vector<ZeroedArray<T>> blocks_;
+    T* next_ = nullptr;
+    std::size_t room_ = 0;
+  };
+
+  struct Trace {
+    const Step* steps = nullptr;
+    const NameId* names = nullptr;
+    std::size_t step_count = 0;
+  };
+
+  std::vector<Trace> traces_;
+  Blocks<Step> steps_;
+  Blocks<NameId> names_;
 };
 
 }  // namespace fdp
