@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace fdp {
 namespace {
@@ -19,7 +20,22 @@ Set never() {
   return full_set<Set>();
 }
 
-void set_bit(std::vector<Mask>& bits, std::uint32_t at) { bits[at / 64] |= Mask{1} << (at % 64); }
+void clear_bit(std::vector<Mask>& bits, std::size_t at) {
+  bits[at / 64] &= ~(Mask{1} << (at % 64));
+}
+
+// The eight queue bytes from `bytes` as one word, and the place of its first
+// nonzero byte among them (lowest address first, whatever the byte order).
+std::uint64_t word_at(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+std::size_t first_byte(std::uint64_t word) {
+  return static_cast<std::size_t>(std::endian::native == std::endian::little
+                                      ? std::countr_zero(word) / 8
+                                      : std::countl_zero(word) / 8);
+}
 
 }  // namespace
 
@@ -29,7 +45,7 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t mo
       all_(masks.tokens),
       holder_starts_(masks.tokens + 1, 0),
       token_starts_(masks.components.size() + 1, 0),
-      now_((masks.components.size() + 63) / 64, 0),
+      now_((masks.components.size() + 7) / 8 * 8, 0),
       later_(now_.size(), 0),
       large_slots_(masks.components.size(), 0),
       inside_rules_(masks.components.size()),
@@ -101,21 +117,24 @@ Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered
   start(x);
   for (std::size_t pass = 1;; ++pass) {
     bool any = false;
-    for (std::size_t w = 0; w < now_.size(); ++w) {
-      while (now_[w] != 0) {
+    std::uint8_t* const now = now_.data();
+    // A visit queues components after it in this pass, also in the same
+    // word: the word is read again after each.
+    for (std::size_t w = 0; w < now_.size(); w += 8) {
+      for (std::uint64_t word = word_at(now + w); word != 0; word = word_at(now + w)) {
         any = true;
-        const auto c = static_cast<std::uint32_t>(
-            64 * w + static_cast<std::size_t>(std::countr_zero(now_[w])));
-        now_[w] &= now_[w] - 1;
+        const auto c = static_cast<std::uint32_t>(w + first_byte(word));
+        now[c] = 0;
         const Set added = visit(c, z);
         if (is_empty(added)) {
           continue;
         }
-        add_to_z(z, added, c);
         steps_.push_back({pass, c, added});
-        if (stop_when_covered && within(y, z)) {
-          return z;
+        // The step that covers y ends the run: nothing is queued for it.
+        if (stop_when_covered && within(y, z | added)) {
+          return z | added;
         }
+        add_to_z(z, added, c);
       }
     }
     if (!any) {
@@ -134,9 +153,7 @@ void TracedGrowthOf<Set>::start(const Set& x) {
   Set none{};
   add_to_z(none, x, kNoComponent);
   if (!empty_closes_empty_) {
-    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
-      set_bit(now_, static_cast<std::uint32_t>(c));
-    }
+    std::fill_n(now_.begin(), masks_.components.size(), std::uint8_t{1});
   }
 }
 
@@ -145,8 +162,8 @@ void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t compo
   z |= added;
   std::uint32_t* const at = at_.data();
   const Mask* const maybe = maybe_.data();
-  Mask* const now = now_.data();
-  Mask* const later = later_.data();
+  std::uint8_t* const now = now_.data();
+  std::uint8_t* const later = later_.data();
   const std::uint32_t split = component == kNoComponent ? 0 : component;
   const Holder* const holders = holders_.data();
   const std::uint32_t* const starts = holder_starts_.data();
@@ -159,20 +176,20 @@ void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t compo
 template <typename Set>
 void TracedGrowthOf<Set>::queue_holders(const Holder* holder, const Holder* end,
                                         std::uint32_t component, std::uint32_t split,
-                                        std::uint32_t* at, const Mask* maybe, Mask* now,
-                                        Mask* later) {
+                                        std::uint32_t* at, const Mask* maybe, std::uint8_t* now,
+                                        std::uint8_t* later) {
   // In ascending order: those before `split` come in the next pass, then
   // `component` itself, if it holds the token, stays out, then the rest.
   // Without a branch on whether a component may add, which would go either
-  // way at random: its queue's word is ORed with a zero when it may not.
-  const auto queue = [&](const Holder& one, Mask* words) {
+  // way at random: its queue byte is ORed with a zero when it may not.
+  const auto queue = [&](const Holder& one, std::uint8_t* bytes) {
     const std::uint32_t c = one.component;
     // A token joins z once in a run, so adding its bit sets it. A large
     // component's bit is 0 and it looks at the block of unknowns: it is
     // queued whatever z ∩ Ri is.
     const std::uint32_t place = at[c] + one.bit;
     at[c] = place;
-    words[c / 64] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
+    bytes[c] |= static_cast<std::uint8_t>(maybe[place / 64] >> (place % 64) & 1U);
   };
   for (; holder != end && holder->component < split; ++holder) {
     queue(*holder, later);
@@ -208,7 +225,7 @@ Set TracedGrowthOf<Set>::visit_small(std::uint32_t c) {
                                             masks_.components[c]));
   }
   if (entry == 0 && bases_[c] != 0) {
-    maybe_[(bases_[c] + inside) / 64] &= ~(Mask{1} << ((bases_[c] + inside) % 64));
+    clear_bit(maybe_, bases_[c] + inside);
   }
   return entry == 0 ? Set{} : set_of_local(c, entry);
 }

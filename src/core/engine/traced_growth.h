@@ -107,8 +107,8 @@ class TracedGrowthOf {
   // add_to_z for the holders of one token, from `holder` to `end`; those
   // before `split` go to `later`.
   static void queue_holders(const Holder* holder, const Holder* end, std::uint32_t component,
-                            std::uint32_t split, std::uint32_t* at, const Mask* maybe, Mask* now,
-                            Mask* later);
+                            std::uint32_t split, std::uint32_t* at, const Mask* maybe,
+                            std::uint8_t* now, std::uint8_t* later);
   // Lays out the block of unknowns and, while there are few enough entries,
   // every small component's table.
   void lay_out_tables(std::size_t most_eager_entries);
@@ -159,9 +159,10 @@ class TracedGrowthOf {
   // The tokens of the small components, c's from token_starts_[c].
   std::vector<Token> tokens_of_;
   std::vector<std::uint32_t> token_starts_;
-  // A bit per component to visit in this pass and in the next.
-  std::vector<Mask> now_;
-  std::vector<Mask> later_;
+  // A byte per component, not 0 when it is to be visited in this pass and
+  // in the next; as many as whole words of them take.
+  std::vector<std::uint8_t> now_;
+  std::vector<std::uint8_t> later_;
   // Where each component looks in tables_ in this run: bases_[c] plus z ∩ Ri
   // as a local mask, bases_[c] being where its table starts, or 0 (the
   // block of unknowns) when it is large or its table is laid out on first
