@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace fdp {
 namespace {
@@ -24,19 +23,6 @@ void clear_bit(std::vector<Mask>& bits, std::size_t at) {
   bits[at / 64] &= ~(Mask{1} << (at % 64));
 }
 
-// The eight queue bytes from `bytes` as one word, and the place of its first
-// nonzero byte among them (lowest address first, whatever the byte order).
-std::uint64_t word_at(const std::uint8_t* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-std::size_t first_byte(std::uint64_t word) {
-  return static_cast<std::size_t>(std::endian::native == std::endian::little
-                                      ? std::countr_zero(word) / 8
-                                      : std::countl_zero(word) / 8);
-}
-
 }  // namespace
 
 template <typename Set>
@@ -45,8 +31,6 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t mo
       all_(masks.tokens),
       holder_starts_(masks.tokens + 1, 0),
       token_starts_(masks.components.size() + 1, 0),
-      now_((masks.components.size() + 7) / 8 * 8, 0),
-      later_(now_.size(), 0),
       large_slots_(masks.components.size(), 0),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
@@ -115,92 +99,118 @@ Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered
     return z;
   }
   start(x);
+  const std::size_t components = masks_.components.size();
   for (std::size_t pass = 1;; ++pass) {
-    bool any = false;
-    std::uint8_t* const now = now_.data();
-    // A visit queues components after it in this pass, also in the same
-    // word: the word is read again after each.
-    for (std::size_t w = 0; w < now_.size(); w += 8) {
-      for (std::uint64_t word = word_at(now + w); word != 0; word = word_at(now + w)) {
-        any = true;
-        const auto c = static_cast<std::uint32_t>(w + first_byte(word));
-        now[c] = 0;
-        const Set added = visit(c, z);
-        if (is_empty(added)) {
-          continue;
+    bool grew = false;
+    for (std::size_t first = 0; first < components; first += kBlock) {
+      const Block block{static_cast<std::uint32_t>(first),
+                        static_cast<std::uint32_t>(std::min(components, first + kBlock))};
+      Queue queue{};
+      apply(this_pass_, block, queue);
+      if (pass == 1 && !empty_closes_empty_) {
+        for (std::uint32_t c = block.first; c < block.end; ++c) {
+          queue[(c - block.first) / 64] |= Mask{1} << (c % 64);
         }
-        steps_.push_back({pass, c, added});
-        // The step that covers y ends the run: nothing is queued for it.
-        if (stop_when_covered && within(y, z | added)) {
-          return z | added;
+      }
+      // A step queues the components after it in this block at once: the
+      // word is read again after each.
+      for (std::size_t w = 0; w < kBlockWords; ++w) {
+        while (queue[w] != 0) {
+          const auto c = static_cast<std::uint32_t>(
+              block.first + 64 * w + static_cast<std::size_t>(std::countr_zero(queue[w])));
+          queue[w] &= queue[w] - 1;
+          const Set added = visit(c, z);
+          if (is_empty(added)) {
+            continue;
+          }
+          grew = true;
+          steps_.push_back({pass, c, added});
+          // The step that covers y ends the run: nothing waits on it.
+          if (stop_when_covered && within(y, z | added)) {
+            return z | added;
+          }
+          add_to_z(z, added, c, block, queue);
         }
-        add_to_z(z, added, c);
       }
     }
-    if (!any) {
+    if (!grew) {
       return z;
     }
-    now_.swap(later_);
+    this_pass_.swap(next_pass_);
+    next_pass_.clear();
   }
 }
 
 template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
-  std::fill(now_.begin(), now_.end(), 0);
-  std::fill(later_.begin(), later_.end(), 0);
   at_ = bases_;
   std::fill(seen_.begin(), seen_.end(), never<Set>());
-  Set none{};
-  add_to_z(none, x, kNoComponent);
-  if (!empty_closes_empty_) {
-    std::fill_n(now_.begin(), masks_.components.size(), std::uint8_t{1});
-  }
-}
-
-template <typename Set>
-void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
-  z |= added;
-  std::uint32_t* const at = at_.data();
-  const Mask* const maybe = maybe_.data();
-  std::uint8_t* const now = now_.data();
-  std::uint8_t* const later = later_.data();
-  const std::uint32_t split = component == kNoComponent ? 0 : component;
-  const Holder* const holders = holders_.data();
-  const std::uint32_t* const starts = holder_starts_.data();
-  for_each_token(added, [&](Token t) {
-    queue_holders(holders + starts[t], holders + starts[t + 1], component, split, at, maybe, now,
-                  later);
+  this_pass_.clear();
+  next_pass_.clear();
+  for_each_token(x, [&](Token t) {
+    this_pass_.push_back({holder_starts_[t], holder_starts_[t + 1]});
   });
 }
 
 template <typename Set>
-void TracedGrowthOf<Set>::queue_holders(const Holder* holder, const Holder* end,
-                                        std::uint32_t component, std::uint32_t split,
-                                        std::uint32_t* at, const Mask* maybe, std::uint8_t* now,
-                                        std::uint8_t* later) {
-  // In ascending order: those before `split` come in the next pass, then
-  // `component` itself, if it holds the token, stays out, then the rest.
-  // Without a branch on whether a component may add, which would go either
-  // way at random: its queue byte is ORed with a zero when it may not.
-  const auto queue = [&](const Holder& one, std::uint8_t* bytes) {
-    const std::uint32_t c = one.component;
-    // A token joins z once in a run, so adding its bit sets it. A large
-    // component's bit is 0 and it looks at the block of unknowns: it is
-    // queued whatever z ∩ Ri is.
-    const std::uint32_t place = at[c] + one.bit;
-    at[c] = place;
-    bytes[c] |= static_cast<std::uint8_t>(maybe[place / 64] >> (place % 64) & 1U);
-  };
-  for (; holder != end && holder->component < split; ++holder) {
-    queue(*holder, later);
+void TracedGrowthOf<Set>::apply(std::vector<Waiting>& waiting, const Block& block, Queue& queue,
+                                std::size_t from) {
+  const Holder* const holders = holders_.data();
+  std::uint32_t* const at = at_.data();
+  const Mask* const maybe = maybe_.data();
+  const std::uint32_t first_word = block.first / 64;
+  for (std::size_t k = from; k < waiting.size();) {
+    Waiting& one = waiting[k];
+    // Without a branch on whether a component may add, which would go
+    // either way at random: its queue's word is ORed with a zero when it
+    // may not. A token joins z once in a run, so adding its bit sets it. A
+    // large component's bit is 0 and it looks at the block of unknowns: it
+    // is queued whatever z ∩ Ri is.
+    for (; one.next != one.end && holders[one.next].component < block.end; ++one.next) {
+      const Holder& holder = holders[one.next];
+      const std::uint32_t c = holder.component;
+      const std::uint32_t place = at[c] + holder.bit;
+      at[c] = place;
+      queue[c / 64 - first_word] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
+    }
+    if (one.next == one.end) {
+      one = waiting.back();
+      waiting.pop_back();
+    } else {
+      ++k;
+    }
   }
-  if (holder != end && holder->component == component) {
-    at[component] += holder->bit;
-    ++holder;
-  }
-  for (; holder != end; ++holder) {
-    queue(*holder, now);
-  }
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component,
+                                   const Block& block, Queue& queue) {
+  z |= added;
+  const Holder* const holders = holders_.data();
+  const std::size_t waiting = this_pass_.size();
+  for_each_token(added, [&](Token t) {
+    const Holder* const first = holders + holder_starts_[t];
+    const Holder* const last = holders + holder_starts_[t + 1];
+    const Holder* const after = std::upper_bound(
+        first, last, component,
+        [](std::uint32_t c, const Holder& holder) { return c < holder.component; });
+    const Holder* before = after;
+    if (before != first && (before - 1)->component == component) {
+      --before;
+      at_[component] += before->bit;
+    }
+    if (before != first) {
+      next_pass_.push_back({static_cast<std::uint32_t>(first - holders),
+                            static_cast<std::uint32_t>(before - holders)});
+    }
+    if (after != last) {
+      this_pass_.push_back({static_cast<std::uint32_t>(after - holders),
+                            static_cast<std::uint32_t>(last - holders)});
+    }
+  });
+  // The new ones reach the rest of this block now, the later blocks as the
+  // pass comes to them.
+  apply(this_pass_, block, queue, waiting);
 }
 
 template <typename Set>
