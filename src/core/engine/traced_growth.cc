@@ -48,6 +48,7 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t mo
   }
   holders_.resize(holder_starts_.back());
   lay_out_tables(most_eager_entries);
+  at_ = bases_;
   std::vector<std::uint32_t> placed(holder_starts_.begin(), holder_starts_.end() - 1);
   for (std::size_t c = 0; c < masks.components.size(); ++c) {
     const bool small = masks.component_sizes[c] <= kTableTokens;
@@ -143,12 +144,22 @@ Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered
 
 template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
-  at_ = bases_;
-  std::fill(seen_.begin(), seen_.end(), never<Set>());
+  // Only the places the last run moved go back, so that a short run costs
+  // no more than what it reached.
+  for (const std::vector<Waiting>* list : {&reached_, &this_pass_, &next_pass_}) {
+    for (const Waiting& one : *list) {
+      for (std::uint32_t h = one.first; h != one.next; ++h) {
+        const std::uint32_t c = holders_[h].component;
+        at_[c] = bases_[c];
+      }
+    }
+  }
+  reached_.clear();
   this_pass_.clear();
   next_pass_.clear();
+  std::fill(seen_.begin(), seen_.end(), never<Set>());
   for_each_token(x, [&](Token t) {
-    this_pass_.push_back({holder_starts_[t], holder_starts_[t + 1]});
+    this_pass_.push_back({holder_starts_[t], holder_starts_[t], holder_starts_[t + 1]});
   });
 }
 
@@ -174,6 +185,7 @@ void TracedGrowthOf<Set>::apply(std::vector<Waiting>& waiting, const Block& bloc
       queue[c / 64 - first_word] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
     }
     if (one.next == one.end) {
+      reached_.push_back(one);
       one = waiting.back();
       waiting.pop_back();
     } else {
@@ -187,6 +199,9 @@ void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t compo
                                    const Block& block, Queue& queue) {
   z |= added;
   const Holder* const holders = holders_.data();
+  const auto index = [holders](const Holder* holder) {
+    return static_cast<std::uint32_t>(holder - holders);
+  };
   const std::size_t waiting = this_pass_.size();
   for_each_token(added, [&](Token t) {
     const Holder* const first = holders + holder_starts_[t];
@@ -198,14 +213,13 @@ void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t compo
     if (before != first && (before - 1)->component == component) {
       --before;
       at_[component] += before->bit;
+      reached_.push_back({index(before), index(after), index(after)});
     }
     if (before != first) {
-      next_pass_.push_back({static_cast<std::uint32_t>(first - holders),
-                            static_cast<std::uint32_t>(before - holders)});
+      next_pass_.push_back({index(first), index(first), index(before)});
     }
     if (after != last) {
-      this_pass_.push_back({static_cast<std::uint32_t>(after - holders),
-                            static_cast<std::uint32_t>(last - holders)});
+      this_pass_.push_back({index(after), index(after), index(last)});
     }
   });
   // The new ones reach the rest of this block now, the later blocks as the

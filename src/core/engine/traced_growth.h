@@ -38,17 +38,20 @@
 // closure(m) per set m (a bounded map), which the same small sets across
 // components and dependences share.
 //
-// Cost of `grow`: O(components) to start (a copy of the places); per pass,
-// per block, a look at each name waiting; per name that joins z, two
-// binary searches in its holders and, for each holder the passes reach
-// before the run ends, a move of its place in the tables and a look at one
-// bit there (no branch on the answer); per component queued, a table
-// lookup (small components) or a set operation and a map lookup. A (component, m) first seen costs
-// a run of the dependences inside the component and, only when that does not settle it, a closure.
-// Memory: the rules of all dependences (MaskRulesOf), 8 bytes per name listed in a component, two
-// bits and a few 32-bit numbers per component, and the memos: at most 1024 16-bit entries per
-// component of up to 10 tokens, all laid out at once (with a bit each) while they take at most
-// kMostEagerEntries in all, else each table on first use; the maps bounded.
+// Cost of `grow`: per pass, per block, a look at each name waiting; per
+// name that joins z, two binary searches in its holders and, for each
+// holder the passes reach before the run ends, a move of its place in the
+// tables and a look at one bit there (no branch on the answer), and again
+// a move back at the next run's start; per component queued, a table
+// lookup (small components) or a set operation and a map lookup. A
+// (component, m) first seen costs a run of the dependences inside the
+// component and, only when that does not settle it, a closure. Memory: the
+// rules of all dependences (MaskRulesOf), 8 bytes per name listed in a
+// component, a few 32-bit numbers per component and per name in z, and
+// the memos: at most 1024 16-bit entries per component of up to 10 tokens,
+// all laid out at once (with a bit each) while they take at most
+// kMostEagerEntries in all, else each table on first use; the maps
+// bounded.
 
 #include <array>
 #include <cstddef>
@@ -111,9 +114,11 @@ class TracedGrowthOf {
     std::uint32_t end = 0;
   };
   using Queue = std::array<Mask, kBlockWords>;
-  // A joined token's holders from holders_[next] up to holders_[end]: those
-  // whose local masks it has yet to reach in this pass, or in the next.
+  // A joined token's holders from holders_[first] up to holders_[end]: those
+  // from `next` on wait to reach their local masks in this pass, or in the
+  // next; those before `next` are reached.
   struct Waiting {
+    std::uint32_t first = 0;
     std::uint32_t next = 0;
     std::uint32_t end = 0;
   };
@@ -183,6 +188,10 @@ class TracedGrowthOf {
   // next.
   std::vector<Waiting> this_pass_;
   std::vector<Waiting> next_pass_;
+  // Those that wait no more in this run, and a component's own local mask
+  // moved by what it added: all the places this run moved lie in the three
+  // lists, for the next run to put back.
+  std::vector<Waiting> reached_;
   // Where each component looks in tables_ in this run: bases_[c] plus z ∩ Ri
   // as a local mask, bases_[c] being where its table starts, or 0 (the
   // block of unknowns) when it is large or its table is laid out on first
