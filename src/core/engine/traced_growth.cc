@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
+// A run's start puts back the places it moved one by one while they are at
+// most one in this many components, else it copies all of them.
+constexpr std::size_t kMovesPerCopy = 16;
 
 // All ones: never a z ∩ Ri that needs a visit (it would be the whole
 // component, which adds nothing), nor a closure over fewer tokens than a Set
@@ -144,13 +147,27 @@ Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered
 
 template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
-  // Only the places the last run moved go back, so that a short run costs
-  // no more than what it reached.
-  for (const std::vector<Waiting>* list : {&reached_, &this_pass_, &next_pass_}) {
+  // The places the last run moved go back one by one, so that a short run
+  // costs no more than what it reached; when they are many, a copy of all
+  // (a word each, done in bulk) costs less.
+  const std::array<const std::vector<Waiting>*, 3> lists = {&reached_, &this_pass_, &next_pass_};
+  std::size_t moved = 0;
+  for (const std::vector<Waiting>* list : lists) {
     for (const Waiting& one : *list) {
-      for (std::uint32_t h = one.first; h != one.next; ++h) {
-        const std::uint32_t c = holders_[h].component;
-        at_[c] = bases_[c];
+      moved += one.next - one.first;
+    }
+  }
+  if (moved > at_.size() / kMovesPerCopy) {
+    std::copy(bases_.begin(), bases_.end(), at_.begin());
+  } else {
+    const Holder* const holders = holders_.data();
+    const std::uint32_t* const bases = bases_.data();
+    std::uint32_t* const at = at_.data();
+    for (const std::vector<Waiting>* list : lists) {
+      for (const Waiting& one : *list) {
+        for (const Holder* holder = holders + one.first; holder != holders + one.next; ++holder) {
+          at[holder->component] = bases[holder->component];
+        }
       }
     }
   }
@@ -170,6 +187,7 @@ void TracedGrowthOf<Set>::apply(std::vector<Waiting>& waiting, const Block& bloc
   std::uint32_t* const at = at_.data();
   const Mask* const maybe = maybe_.data();
   const std::uint32_t first_word = block.first / 64;
+  const std::uint32_t block_end = block.end;
   for (std::size_t k = from; k < waiting.size();) {
     Waiting& one = waiting[k];
     // Without a branch on whether a component may add, which would go
@@ -177,14 +195,19 @@ void TracedGrowthOf<Set>::apply(std::vector<Waiting>& waiting, const Block& bloc
     // may not. A token joins z once in a run, so adding its bit sets it. A
     // large component's bit is 0 and it looks at the block of unknowns: it
     // is queued whatever z ∩ Ri is.
-    for (; one.next != one.end && holders[one.next].component < block.end; ++one.next) {
-      const Holder& holder = holders[one.next];
+    std::uint32_t next = one.next;
+    for (const std::uint32_t end = one.end; next != end; ++next) {
+      const Holder holder = holders[next];
+      if (holder.component >= block_end) {
+        break;
+      }
       const std::uint32_t c = holder.component;
       const std::uint32_t place = at[c] + holder.bit;
       at[c] = place;
       queue[c / 64 - first_word] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
     }
-    if (one.next == one.end) {
+    one.next = next;
+    if (next == one.end) {
       reached_.push_back(one);
       one = waiting.back();
       waiting.pop_back();
