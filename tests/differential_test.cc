@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -220,9 +221,9 @@ TEST(Differential, JudgedShortcutsAgreeWithTheTokenLists) {
 // apart, with a large component on the way; among them fillers over other
 // names, some with a chain's name, some with dependences between them.
 // Then the same number of random components of two or three of the names.
-Input many_components_fixture(bool random) {
+Input many_components_fixture(bool random, std::uint64_t seed) {
   Input input;
-  std::mt19937_64 rng(20261217);
+  std::mt19937_64 rng(seed);
   const auto pick = [&rng](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
   };
@@ -275,7 +276,7 @@ Input many_components_fixture(bool random) {
 TEST(Differential, TracesOverManyComponentsAgreeWithTheLiteralLoop) {
   for (const bool random : {false, true}) {
     SCOPED_TRACE(random ? "random" : "chains");
-    expect_matches_literal(store_of(many_components_fixture(random)));
+    expect_matches_literal(store_of(many_components_fixture(random, 20261217)));
   }
 }
 
