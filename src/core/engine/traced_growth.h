@@ -42,10 +42,11 @@
 // name that joins z, two binary searches in its holders and, for each
 // holder the passes reach before the run ends, a move of its place in the
 // tables and a look at one bit there (no branch on the answer), and again
-// a move back at the next run's start; per component queued, a table
-// lookup (small components) or a set operation and a map lookup. A
-// (component, m) first seen costs a run of the dependences inside the
-// component and, only when that does not settle it, a closure. Memory: the
+// a move back at the next run's start (a copy of all places instead when
+// they are many); per component queued, a table lookup (small
+// components) or a set operation and a map lookup. A (component, m) first
+// seen costs a run of the dependences inside the component and, only when
+// that does not settle it, a closure. Memory: the
 // rules of all dependences (MaskRulesOf), 8 bytes per name listed in a
 // component, a few 32-bit numbers per component and per name in z, and
 // the memos: at most 1024 16-bit entries per component of up to 10 tokens,
