@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +213,71 @@ TEST(Differential, JudgedShortcutsAgreeWithTheTokenLists) {
   }
   // Lost: the 200 X -> c of the lost groups, and the 6 a -> y and y -> b.
   EXPECT_EQ(store.dependence_count() - preserved, 212U);
+}
+
+// Over a thousand components, so that the traced loop's passes go over
+// them in several blocks: a chain whose steps run backwards through the
+// blocks, one pass each, and one that runs forwards, some steps a component
+// apart, with a large component on the way; among them fillers over other
+// names, some with a chain's name, some with dependences between them.
+// Then the same number of random components of two or three of the names.
+Input many_components_fixture(bool random, std::uint64_t seed) {
+  Input input;
+  std::mt19937_64 rng(seed);
+  const auto pick = [&rng](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  const auto name = [](char letter, std::size_t k) {
+    std::string text(1, letter);
+    text.append(std::to_string(k));
+    return text;
+  };
+  const auto joined = [](const std::string& a, const char* between, const std::string& b) {
+    std::string text = a;
+    text.append(between).append(b);
+    return text;
+  };
+  constexpr std::size_t kComponents = 1100;
+  constexpr std::size_t kChain = 8;
+  for (std::size_t c = 0; c < kComponents; ++c) {
+    const std::string g = name('g', pick(12));
+    const std::string other =
+        c % 9 == 0 ? name(c % 2 == 0 ? 'b' : 'f', pick(kChain)) : name('g', pick(12));
+    input.components.push_back(joined(g, ",", other));
+  }
+  for (std::size_t k = 0; k + 1 < kChain; ++k) {
+    input.components[kComponents - 1 - 150 * k] = joined(name('b', k), ",", name('b', k + 1));
+    input.components[40 + 150 * k + k % 2] = joined(name('f', k), ",", name('f', k + 1));
+    input.dependences.push_back(joined(name('b', k), "->", name('b', k + 1)));
+    input.dependences.push_back(joined(name('f', k), "->", name('f', k + 1)));
+  }
+  input.components[600] = "g0,g1,g2,g3,g4,g5,g6,g7,g8,g9,g10,b7";
+  for (const char* dependence :
+       {"b0->b7", "f0->f7", "b0->f7", "f0->g3", "b7->g0", "g0,g1->g2", "g2->f1", "f3->g4",
+        "g4,g5->b2", "b0,f0->g9", "g6->g7", "f7->b5"}) {
+    input.dependences.emplace_back(dependence);
+  }
+  if (random) {
+    for (std::string& component : input.components) {
+      const std::size_t names = 2 + pick(2);
+      component = name('n', pick(24));
+      for (std::size_t k = 1; k < names; ++k) {
+        component.append(",").append(name('n', pick(24)));
+      }
+    }
+    for (std::string& dependence : input.dependences) {
+      dependence =
+          joined(joined(name('n', pick(24)), ",", name('n', pick(24))), "->", name('n', pick(24)));
+    }
+  }
+  return input;
+}
+
+TEST(Differential, TracesOverManyComponentsAgreeWithTheLiteralLoop) {
+  for (const bool random : {false, true}) {
+    SCOPED_TRACE(random ? "random" : "chains");
+    expect_matches_literal(store_of(many_components_fixture(random, 20261217)));
+  }
 }
 
 TEST(Differential, TableCasesAgreeWithTheListAlgebra) {

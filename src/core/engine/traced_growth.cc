@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t kMemoLimit = std::size_t{1} << 16;
 // A component with more dependences inside than this takes closures at once.
 constexpr std::size_t kMostInsideRules = 256;
+// A run's start puts back the places it moved one by one while they are at
+// most one in this many components, else it copies all of them.
+constexpr std::size_t kMovesPerCopy = 16;
 
 // All ones: never a z ∩ Ri that needs a visit (it would be the whole
 // component, which adds nothing), nor a closure over fewer tokens than a Set
@@ -19,7 +22,9 @@ Set never() {
   return full_set<Set>();
 }
 
-void set_bit(std::vector<Mask>& bits, std::uint32_t at) { bits[at / 64] |= Mask{1} << (at % 64); }
+void clear_bit(std::vector<Mask>& bits, std::size_t at) {
+  bits[at / 64] &= ~(Mask{1} << (at % 64));
+}
 
 }  // namespace
 
@@ -29,8 +34,6 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t mo
       all_(masks.tokens),
       holder_starts_(masks.tokens + 1, 0),
       token_starts_(masks.components.size() + 1, 0),
-      now_((masks.components.size() + 63) / 64, 0),
-      later_(now_.size(), 0),
       large_slots_(masks.components.size(), 0),
       inside_rules_(masks.components.size()),
       inside_state_(masks.components.size(), InsideRules::kUnsearched),
@@ -48,6 +51,7 @@ TracedGrowthOf<Set>::TracedGrowthOf(const MaskSetsOf<Set>& masks, std::size_t mo
   }
   holders_.resize(holder_starts_.back());
   lay_out_tables(most_eager_entries);
+  at_ = bases_;
   std::vector<std::uint32_t> placed(holder_starts_.begin(), holder_starts_.end() - 1);
   for (std::size_t c = 0; c < masks.components.size(); ++c) {
     const bool small = masks.component_sizes[c] <= kTableTokens;
@@ -99,91 +103,151 @@ Set TracedGrowthOf<Set>::grow(const Set& x, const Set& y, bool stop_when_covered
     return z;
   }
   start(x);
+  const std::size_t components = masks_.components.size();
   for (std::size_t pass = 1;; ++pass) {
-    bool any = false;
-    for (std::size_t w = 0; w < now_.size(); ++w) {
-      while (now_[w] != 0) {
-        any = true;
-        const auto c = static_cast<std::uint32_t>(
-            64 * w + static_cast<std::size_t>(std::countr_zero(now_[w])));
-        now_[w] &= now_[w] - 1;
-        const Set added = visit(c, z);
-        if (is_empty(added)) {
-          continue;
+    bool grew = false;
+    for (std::size_t first = 0; first < components; first += kBlock) {
+      const Block block{static_cast<std::uint32_t>(first),
+                        static_cast<std::uint32_t>(std::min(components, first + kBlock))};
+      Queue queue{};
+      apply(this_pass_, block, queue);
+      if (pass == 1 && !empty_closes_empty_) {
+        for (std::uint32_t c = block.first; c < block.end; ++c) {
+          queue[(c - block.first) / 64] |= Mask{1} << (c % 64);
         }
-        add_to_z(z, added, c);
-        steps_.push_back({pass, c, added});
-        if (stop_when_covered && within(y, z)) {
-          return z;
+      }
+      // A step queues the components after it in this block at once: the
+      // word is read again after each.
+      for (std::size_t w = 0; w < kBlockWords; ++w) {
+        while (queue[w] != 0) {
+          const auto c = static_cast<std::uint32_t>(
+              block.first + 64 * w + static_cast<std::size_t>(std::countr_zero(queue[w])));
+          queue[w] &= queue[w] - 1;
+          const Set added = visit(c, z);
+          if (is_empty(added)) {
+            continue;
+          }
+          grew = true;
+          steps_.push_back({pass, c, added});
+          // The step that covers y ends the run: nothing waits on it.
+          if (stop_when_covered && within(y, z | added)) {
+            return z | added;
+          }
+          add_to_z(z, added, c, block, queue);
         }
       }
     }
-    if (!any) {
+    if (!grew) {
       return z;
     }
-    now_.swap(later_);
+    this_pass_.swap(next_pass_);
+    next_pass_.clear();
   }
 }
 
 template <typename Set>
 void TracedGrowthOf<Set>::start(const Set& x) {
-  std::fill(now_.begin(), now_.end(), 0);
-  std::fill(later_.begin(), later_.end(), 0);
-  at_ = bases_;
+  // The places the last run moved go back one by one, so that a short run
+  // costs no more than what it reached; when they are many, a copy of all
+  // (a word each, done in bulk) costs less.
+  const std::array<const std::vector<Waiting>*, 3> lists = {&reached_, &this_pass_, &next_pass_};
+  std::size_t moved = 0;
+  for (const std::vector<Waiting>* list : lists) {
+    for (const Waiting& one : *list) {
+      moved += one.next - one.first;
+    }
+  }
+  if (moved > at_.size() / kMovesPerCopy) {
+    std::copy(bases_.begin(), bases_.end(), at_.begin());
+  } else {
+    const Holder* const holders = holders_.data();
+    const std::uint32_t* const bases = bases_.data();
+    std::uint32_t* const at = at_.data();
+    for (const std::vector<Waiting>* list : lists) {
+      for (const Waiting& one : *list) {
+        for (const Holder* holder = holders + one.first; holder != holders + one.next; ++holder) {
+          at[holder->component] = bases[holder->component];
+        }
+      }
+    }
+  }
+  reached_.clear();
+  this_pass_.clear();
+  next_pass_.clear();
   std::fill(seen_.begin(), seen_.end(), never<Set>());
-  Set none{};
-  add_to_z(none, x, kNoComponent);
-  if (!empty_closes_empty_) {
-    for (std::size_t c = 0; c < masks_.components.size(); ++c) {
-      set_bit(now_, static_cast<std::uint32_t>(c));
+  for_each_token(x, [&](Token t) {
+    this_pass_.push_back({holder_starts_[t], holder_starts_[t], holder_starts_[t + 1]});
+  });
+}
+
+template <typename Set>
+void TracedGrowthOf<Set>::apply(std::vector<Waiting>& waiting, const Block& block, Queue& queue,
+                                std::size_t from) {
+  const Holder* const holders = holders_.data();
+  std::uint32_t* const at = at_.data();
+  const Mask* const maybe = maybe_.data();
+  const std::uint32_t first_word = block.first / 64;
+  const std::uint32_t block_end = block.end;
+  for (std::size_t k = from; k < waiting.size();) {
+    Waiting& one = waiting[k];
+    // Without a branch on whether a component may add, which would go
+    // either way at random: its queue's word is ORed with a zero when it
+    // may not. A token joins z once in a run, so adding its bit sets it. A
+    // large component's bit is 0 and it looks at the block of unknowns: it
+    // is queued whatever z ∩ Ri is.
+    std::uint32_t next = one.next;
+    for (const std::uint32_t end = one.end; next != end; ++next) {
+      const Holder holder = holders[next];
+      if (holder.component >= block_end) {
+        break;
+      }
+      const std::uint32_t c = holder.component;
+      const std::uint32_t place = at[c] + holder.bit;
+      at[c] = place;
+      queue[c / 64 - first_word] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
+    }
+    one.next = next;
+    if (next == one.end) {
+      reached_.push_back(one);
+      one = waiting.back();
+      waiting.pop_back();
+    } else {
+      ++k;
     }
   }
 }
 
 template <typename Set>
-void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component) {
+void TracedGrowthOf<Set>::add_to_z(Set& z, const Set& added, std::uint32_t component,
+                                   const Block& block, Queue& queue) {
   z |= added;
-  std::uint32_t* const at = at_.data();
-  const Mask* const maybe = maybe_.data();
-  Mask* const now = now_.data();
-  Mask* const later = later_.data();
-  const std::uint32_t split = component == kNoComponent ? 0 : component;
   const Holder* const holders = holders_.data();
-  const std::uint32_t* const starts = holder_starts_.data();
-  for_each_token(added, [&](Token t) {
-    queue_holders(holders + starts[t], holders + starts[t + 1], component, split, at, maybe, now,
-                  later);
-  });
-}
-
-template <typename Set>
-void TracedGrowthOf<Set>::queue_holders(const Holder* holder, const Holder* end,
-                                        std::uint32_t component, std::uint32_t split,
-                                        std::uint32_t* at, const Mask* maybe, Mask* now,
-                                        Mask* later) {
-  // In ascending order: those before `split` come in the next pass, then
-  // `component` itself, if it holds the token, stays out, then the rest.
-  // Without a branch on whether a component may add, which would go either
-  // way at random: its queue's word is ORed with a zero when it may not.
-  const auto queue = [&](const Holder& one, Mask* words) {
-    const std::uint32_t c = one.component;
-    // A token joins z once in a run, so adding its bit sets it. A large
-    // component's bit is 0 and it looks at the block of unknowns: it is
-    // queued whatever z ∩ Ri is.
-    const std::uint32_t place = at[c] + one.bit;
-    at[c] = place;
-    words[c / 64] |= (maybe[place / 64] >> (place % 64) & 1U) << (c % 64);
+  const auto index = [holders](const Holder* holder) {
+    return static_cast<std::uint32_t>(holder - holders);
   };
-  for (; holder != end && holder->component < split; ++holder) {
-    queue(*holder, later);
-  }
-  if (holder != end && holder->component == component) {
-    at[component] += holder->bit;
-    ++holder;
-  }
-  for (; holder != end; ++holder) {
-    queue(*holder, now);
-  }
+  const std::size_t waiting = this_pass_.size();
+  for_each_token(added, [&](Token t) {
+    const Holder* const first = holders + holder_starts_[t];
+    const Holder* const last = holders + holder_starts_[t + 1];
+    const Holder* const after = std::upper_bound(
+        first, last, component,
+        [](std::uint32_t c, const Holder& holder) { return c < holder.component; });
+    const Holder* before = after;
+    if (before != first && (before - 1)->component == component) {
+      --before;
+      at_[component] += before->bit;
+      reached_.push_back({index(before), index(after), index(after)});
+    }
+    if (before != first) {
+      next_pass_.push_back({index(first), index(first), index(before)});
+    }
+    if (after != last) {
+      this_pass_.push_back({index(after), index(after), index(last)});
+    }
+  });
+  // The new ones reach the rest of this block now, the later blocks as the
+  // pass comes to them.
+  apply(this_pass_, block, queue, waiting);
 }
 
 template <typename Set>
@@ -208,7 +272,7 @@ Set TracedGrowthOf<Set>::visit_small(std::uint32_t c) {
                                             masks_.components[c]));
   }
   if (entry == 0 && bases_[c] != 0) {
-    maybe_[(bases_[c] + inside) / 64] &= ~(Mask{1} << ((bases_[c] + inside) % 64));
+    clear_bit(maybe_, bases_[c] + inside);
   }
   return entry == 0 ? Set{} : set_of_local(c, entry);
 }

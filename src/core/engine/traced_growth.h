@@ -16,6 +16,11 @@
 // - What a component adds depends on z ∩ Ri alone. A small component keeps
 //   z ∩ Ri as a local mask, updated as names join z, and is queued only
 //   when what that mask adds is not known to be nothing.
+// - A name that joins z reaches its holders' masks only as the pass comes
+//   to their block of kBlock components (the rest of its own block at
+//   once, those before it in the next pass): each mask is whole when its
+//   component is visited, and a run that stops within a pass (y covered)
+//   never pays for the holders past that point.
 // How what a visit adds is found, each exact:
 // - closure(m) = m unless a dependence with its left side within m adds
 //   something; for m = z ∩ Ri such a dependence lies within Ri, so a
@@ -33,19 +38,23 @@
 // closure(m) per set m (a bounded map), which the same small sets across
 // components and dependences share.
 //
-// Cost of `grow`: per pass, a bit scan over the components; per name that
-// joins z, for each component that holds it, a move of its place in the
-// tables and a look at one bit there (no branch on the answer); per
-// component queued, a table lookup (small components) or a set operation
-// and a map lookup. A (component, m) first seen costs a run of the
-// dependences inside the component and, only when that does not settle it,
-// a closure. Memory: the rules of all dependences (MaskRulesOf), 8 bytes per
-// name listed in a component, two bits and a few 32-bit numbers per
-// component, and the memos: at most 1024 16-bit entries per component of up
-// to 10 tokens, all laid out at once (with a bit each) while they take at
-// most kMostEagerEntries in all, else each table on first use; the maps
+// Cost of `grow`: per pass, per block, a look at each name waiting; per
+// name that joins z, two binary searches in its holders and, for each
+// holder the passes reach before the run ends, a move of its place in the
+// tables and a look at one bit there (no branch on the answer), and again
+// a move back at the next run's start (a copy of all places instead when
+// they are many); per component queued, a table lookup (small
+// components) or a set operation and a map lookup. A (component, m) first
+// seen costs a run of the dependences inside the component and, only when
+// that does not settle it, a closure. Memory: the
+// rules of all dependences (MaskRulesOf), 8 bytes per name listed in a
+// component, a few 32-bit numbers per component and per name in z, and
+// the memos: at most 1024 16-bit entries per component of up to 10 tokens,
+// all laid out at once (with a bit each) while they take at most
+// kMostEagerEntries in all, else each table on first use; the maps
 // bounded.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -94,21 +103,39 @@ class TracedGrowthOf {
   static constexpr std::uint32_t kTableTokens = 10;
   static constexpr Local kNoLocal = 0xFFFF;
 
-  // Adds `added` to z, updates the local masks of the small components that
-  // hold a name of it, and queues, for the pass it belongs to, every
-  // component other than `component` (kNoComponent for none) that holds a
-  // name of it and may add something now: a large one, or a small one whose
-  // mask's contribution is not known to be empty. Those after `component`
-  // take their step in this pass, those before it in the next;
+  // A pass goes over the components a block of kBlock at a time: the
+  // holders of the tokens that joined z reach the local masks of a block
+  // only as the pass comes to it, so that a run that ends within a pass
+  // leaves the rest unreached. `queue`: a bit per component of the block
+  // that may add something now.
+  static constexpr std::size_t kBlockWords = 8;
+  static constexpr std::size_t kBlock = 64 * kBlockWords;
+  struct Block {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+  };
+  using Queue = std::array<Mask, kBlockWords>;
+  // A joined token's holders from holders_[first] up to holders_[end]: those
+  // from `next` on wait to reach their local masks in this pass, or in the
+  // next; those before `next` are reached.
+  struct Waiting {
+    std::uint32_t first = 0;
+    std::uint32_t next = 0;
+    std::uint32_t end = 0;
+  };
+  struct Holder;
+  // Adds the bits of the tokens waiting from waiting[from] on to the local
+  // masks of their holders within `block` (all those before it are
+  // reached), queues those that may add something now, and drops the
+  // tokens that wait no more.
+  void apply(std::vector<Waiting>& waiting, const Block& block, Queue& queue, std::size_t from = 0);
+  // Adds `added`, what `component` added in this pass, to z: to its own
+  // local mask at once, to the components after it in this pass (those in
+  // `block` at once, in `queue`), to those before it in the next.
   // `component`'s own additions lie within closure(z ∩ Ri), so it need not
   // come again.
-  void add_to_z(Set& z, const Set& added, std::uint32_t component);
-  struct Holder;
-  // add_to_z for the holders of one token, from `holder` to `end`; those
-  // before `split` go to `later`.
-  static void queue_holders(const Holder* holder, const Holder* end, std::uint32_t component,
-                            std::uint32_t split, std::uint32_t* at, const Mask* maybe, Mask* now,
-                            Mask* later);
+  void add_to_z(Set& z, const Set& added, std::uint32_t component, const Block& block,
+                Queue& queue);
   // Lays out the block of unknowns and, while there are few enough entries,
   // every small component's table.
   void lay_out_tables(std::size_t most_eager_entries);
@@ -142,7 +169,6 @@ class TracedGrowthOf {
   // The set of the tokens of small component c at the bits of `local`.
   Set set_of_local(std::uint32_t c, Local local) const;
 
-  static constexpr std::uint32_t kNoComponent = 0xFFFFFFFF;
   const MaskSetsOf<Set>& masks_;
   std::vector<Step> steps_;
   MaskRulesOf<Set> all_;
@@ -159,9 +185,14 @@ class TracedGrowthOf {
   // The tokens of the small components, c's from token_starts_[c].
   std::vector<Token> tokens_of_;
   std::vector<std::uint32_t> token_starts_;
-  // A bit per component to visit in this pass and in the next.
-  std::vector<Mask> now_;
-  std::vector<Mask> later_;
+  // The tokens that joined z whose holders wait, in this pass and in the
+  // next.
+  std::vector<Waiting> this_pass_;
+  std::vector<Waiting> next_pass_;
+  // Those that wait no more in this run, and a component's own local mask
+  // moved by what it added: all the places this run moved lie in the three
+  // lists, for the next run to put back.
+  std::vector<Waiting> reached_;
   // Where each component looks in tables_ in this run: bases_[c] plus z ∩ Ri
   // as a local mask, bases_[c] being where its table starts, or 0 (the
   // block of unknowns) when it is large or its table is laid out on first
