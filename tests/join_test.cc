@@ -35,7 +35,7 @@ void expect_steps_replay(const Dependence& store, const JoinResult& result) {
   LiteralTableau tableau(store);
   for (std::size_t s = 0; s < result.steps.size(); ++s) {
     SCOPED_TRACE("step " + std::to_string(s));
-    const ChaseStep& step = result.steps[s];
+    const ChaseStep step = result.steps[s];
     ASSERT_LT(step.dependence, store.dependence_count());
     ASSERT_LT(step.first, step.second);
     ASSERT_LT(step.second, store.components().size());

@@ -118,7 +118,7 @@ void Chaser::equate(std::uint32_t first, std::uint32_t second, std::uint32_t k) 
   }
   ++step_count_;
   if (record_steps_) {
-    steps_.push_back({rules_.dependence(k), first, second, agreed_});
+    steps_.push_back(rules_.dependence(k), first, second, agreed_);
   }
 }
 
@@ -153,9 +153,9 @@ std::optional<std::size_t> Chaser::first_complete() const {
   return static_cast<std::size_t>(complete - complete_after_.begin());
 }
 
-std::vector<ChaseStep> Chaser::take_steps(std::optional<std::size_t> row) {
+ChaseSteps Chaser::take_steps(std::optional<std::size_t> row) {
   if (row) {
-    steps_.resize(std::min(steps_.size(), complete_after_[*row]));
+    steps_.truncate(complete_after_[*row]);
   }
   return std::move(steps_);
 }

@@ -69,7 +69,7 @@ class Chaser {
   [[nodiscard]] std::optional<std::size_t> first_complete() const;
   // The steps taken, up to the one after which `row` was complete when it
   // is; all of them otherwise. Moves them out.
-  std::vector<ChaseStep> take_steps(std::optional<std::size_t> row);
+  ChaseSteps take_steps(std::optional<std::size_t> row);
   [[nodiscard]] SymbolClasses& classes() { return classes_; }
 
  private:
@@ -129,7 +129,7 @@ class Chaser {
   std::vector<std::size_t> complete_after_;
   std::size_t r_size_ = 0;
   std::size_t step_count_ = 0;
-  std::vector<ChaseStep> steps_;
+  ChaseSteps steps_;
 
   // Scratch for apply and equate.
   AgreeingRows groups_;

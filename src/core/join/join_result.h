@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/store/dependence.h"
@@ -49,13 +50,59 @@ inline constexpr std::uint32_t kDistinguished = 0;
 // (input order, from 0) found the rows of components `first` < `second`
 // (from 0) agreeing on all of its left side and made them agree on `agreed`,
 // the names of its right side on which they did not agree before (each name
-// once, in order of first appearance in the input).
+// once, in order of first appearance in the input). A view into ChaseSteps.
 struct ChaseStep {
   std::size_t dependence = 0;
   std::size_t first = 0;
   std::size_t second = 0;
-  std::vector<NameId> agreed;
-  bool operator==(const ChaseStep&) const = default;
+  std::span<const NameId> agreed;
+};
+
+// The steps of a chase in the order taken, kept flat: 16 bytes a step and
+// the names agreed on in one pool, so that the tens of thousands of steps of
+// a full chase cost no list of their own each.
+class ChaseSteps {
+ public:
+  void push_back(std::size_t dependence, std::size_t first, std::size_t second,
+                 std::span<const NameId> agreed) {
+    steps_.push_back({static_cast<std::uint32_t>(dependence), static_cast<std::uint32_t>(first),
+                      static_cast<std::uint32_t>(second),
+                      static_cast<std::uint32_t>(names_.size())});
+    names_.insert(names_.end(), agreed.begin(), agreed.end());
+  }
+  [[nodiscard]] std::size_t size() const { return steps_.size(); }
+  [[nodiscard]] bool empty() const { return steps_.empty(); }
+  [[nodiscard]] ChaseStep operator[](std::size_t s) const {
+    const Step& step = steps_[s];
+    const std::size_t end = s + 1 < steps_.size() ? steps_[s + 1].names : names_.size();
+    return {step.dependence, step.first, step.second,
+            std::span<const NameId>(names_).subspan(step.names, end - step.names)};
+  }
+  // Keeps the first `count` steps.
+  void truncate(std::size_t count) {
+    if (count < steps_.size()) {
+      names_.resize(steps_[count].names);
+      steps_.resize(count);
+    }
+  }
+  void clear() {
+    steps_.clear();
+    names_.clear();
+  }
+  bool operator==(const ChaseSteps&) const = default;
+
+ private:
+  // Components and dependences are numbered in 32 bits; step s's names are
+  // names_[steps_[s].names] up to the next step's.
+  struct Step {
+    std::uint32_t dependence = 0;
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::uint32_t names = 0;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> steps_;
+  std::vector<NameId> names_;
 };
 
 // A tableau: `rows` rows (one per component, input order) by `columns`.
@@ -96,7 +143,7 @@ struct JoinResult {
   // tableau, in the order taken; when lossless, up to the one after which
   // `component`'s row was distinguished in every column of R (none when the
   // component is all of R). Otherwise empty.
-  std::vector<ChaseStep> steps;
+  ChaseSteps steps;
   // When lossy, or when the compact form was asked for: the final tableau,
   // a relation that satisfies every dependence. Its symbols only when it is
   // shown_whole (core/tableau/compact_tableau.h), else just its columns and

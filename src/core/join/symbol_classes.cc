@@ -28,6 +28,14 @@ SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
       columns_(columns) {
   if (rows * columns <= kIndexedCells) {
     index_.assign(rows * columns, kNoCell);
+    // Room for every cell at once: the arrays never move as the chase makes
+    // cells, where doubling would copy them and write their pages again.
+    // Only what is made is written.
+    for (auto* cells : {&parent_, &size_, &next_, &row_}) {
+      cells->reserve(rows * columns);
+    }
+    distinguished_.reserve(rows * columns);
+    column_.reserve(rows * columns);
     keeps_rows_ = true;
     row_words_ = words_for(rows);
     distinguished_rows_.assign(columns * row_words_, 0);

@@ -427,7 +427,7 @@ class JsonWriter {
     if (traced) {
       out_ << R"(,"steps":[)";
       for (std::size_t s = 0; s < join.steps.size(); ++s) {
-        const ChaseStep& step = join.steps[s];
+        const ChaseStep step = join.steps[s];
         comma(s);
         out_ << R"({"dependency":)" << step.dependence + 1 << R"(,"rows":[)" << step.first + 1
              << ',' << step.second + 1 << R"(],"agreed":)";

@@ -96,9 +96,9 @@ void write_outcome(TextSink& out, const Dependence& store, std::size_t i, const 
   out << '\n';
 }
 
-void write_chase_steps(TextSink& out, const Dependence& store,
-                       const std::vector<ChaseStep>& steps) {
-  for (const ChaseStep& step : steps) {
+void write_chase_steps(TextSink& out, const Dependence& store, const ChaseSteps& steps) {
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const ChaseStep step = steps[s];
     out << '\t';
     write_dependence(out, store, step.dependence);
     out << ": rows " << step.first + 1 << " and " << step.second + 1 << " agree on ";
