@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -60,6 +62,22 @@ void expect_decide_matches(const Dependence& store, Preservation& fast, std::siz
     EXPECT_EQ(trace[s].component, literal.steps[s].component);
     EXPECT_EQ(store.to_list(trace[s].added), literal.steps[s].added);
   }
+
+  // The same steps kept flat, as fdexplain keeps them.
+  FlatTrace flat;
+  EXPECT_EQ(fast.decide(i, flat).preserved, preserved);
+  ASSERT_EQ(flat.steps.size(), literal.steps.size());
+  for (std::size_t s = 0; s < flat.steps.size(); ++s) {
+    const FlatTrace::Step& step = flat.steps[s];
+    EXPECT_EQ(step.pass, literal.steps[s].pass);
+    EXPECT_EQ(step.component, literal.steps[s].component);
+    EXPECT_TRUE(std::equal(trace[s].added.begin(), trace[s].added.end(),
+                           flat.names.begin() + step.first,
+                           flat.names.begin() + step.first + step.count));
+  }
+  EXPECT_EQ(flat.names.size(),
+            std::accumulate(trace.begin(), trace.end(), std::size_t{0},
+                            [](std::size_t n, const Growth& g) { return n + g.added.size(); }));
 }
 
 // Returns the literal verdict.

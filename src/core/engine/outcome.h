@@ -6,6 +6,7 @@
 // this header is all a writer needs of the engine.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/store/name_table.h"
@@ -21,6 +22,24 @@ struct Growth {
   std::size_t component = 0;
   std::vector<NameId> added;  // by the names' bytes ascending, repeats kept
   bool operator==(const Growth&) const = default;
+};
+
+// The steps of one run kept flat, the same as a list of Growth: step s
+// added names[steps[s].first] up to that plus steps[s].count, in Growth's
+// order. A traced run over many components takes no list of names a step.
+struct FlatTrace {
+  struct Step {
+    std::uint32_t pass = 0;
+    std::uint32_t component = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  std::vector<Step> steps;
+  std::vector<NameId> names;
+  void clear() {
+    steps.clear();
+    names.clear();
+  }
 };
 
 // What the test of one dependence X->Y found. Name lists are multisets of

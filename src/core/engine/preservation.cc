@@ -335,8 +335,24 @@ Outcome Preservation::decide(std::size_t i, std::vector<Growth>* trace, Stop sto
   return decide_by_tokens(i, full, stop, trace);
 }
 
-Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop,
-                                      std::vector<Growth>* trace) {
+Outcome Preservation::decide(std::size_t i, FlatTrace& trace, Stop stop) {
+  if (has_bit_sets()) {
+    return decide_by_masks(i, /*full=*/true, stop, &trace);
+  }
+  std::vector<Growth> steps;
+  Outcome outcome = decide_by_tokens(i, /*full=*/true, stop, &steps);
+  for (const Growth& step : steps) {
+    trace.steps.push_back({static_cast<std::uint32_t>(step.pass),
+                           static_cast<std::uint32_t>(step.component),
+                           static_cast<std::uint32_t>(trace.names.size()),
+                           static_cast<std::uint32_t>(step.added.size())});
+    trace.names.insert(trace.names.end(), step.added.begin(), step.added.end());
+  }
+  return outcome;
+}
+
+template <typename Trace>
+Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop, Trace* trace) {
   return std::visit(
       [&](auto& engine) {
         if constexpr (std::is_same_v<std::decay_t<decltype(engine)>, std::monostate>) {
@@ -348,9 +364,9 @@ Outcome Preservation::decide_by_masks(std::size_t i, bool full, Stop stop,
       bits_);
 }
 
-template <typename Set>
+template <typename Set, typename Trace>
 Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop,
-                                     std::vector<Growth>* trace) {
+                                     Trace* trace) {
   if (!full && !in_one_component(i) && covered_by_known(engine, i)) {
     Outcome outcome;
     outcome.preserved = true;
@@ -364,11 +380,7 @@ Outcome Preservation::decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool
       engine.traced = std::make_unique<TracedGrowthOf<Set>>(engine.sets);
     }
     z = engine.traced->grow(engine.sets.left[i], y, stop_when_covered);
-    const auto& steps = engine.traced->steps();
-    trace->reserve(trace->size() + steps.size());
-    for (const auto& step : steps) {
-      trace->push_back({step.pass, step.component, sorted_names_of_set(step.added)});
-    }
+    append_steps(engine.traced->steps(), *trace);
   } else {
     z = grown(engine, i, stop_when_covered);
   }
@@ -432,6 +444,27 @@ void Preservation::append_trace(std::size_t i, std::vector<Growth>& trace) {
   }
 }
 
+template <typename Step>
+void Preservation::append_steps(const std::vector<Step>& steps, std::vector<Growth>& trace) {
+  trace.reserve(trace.size() + steps.size());
+  for (const Step& step : steps) {
+    trace.push_back({step.pass, step.component, sorted_names_of_set(step.added)});
+  }
+}
+
+template <typename Step>
+void Preservation::append_steps(const std::vector<Step>& steps, FlatTrace& trace) {
+  for (const Step& step : steps) {
+    const std::size_t begin = trace.names.size();
+    for_each_token(step.added, [&](Token t) { trace.names.push_back(tokens_.name_of(t)); });
+    sort_by_bytes(std::span(trace.names).subspan(begin));
+    trace.steps.push_back({static_cast<std::uint32_t>(step.pass),
+                           static_cast<std::uint32_t>(step.component),
+                           static_cast<std::uint32_t>(begin),
+                           static_cast<std::uint32_t>(trace.names.size() - begin)});
+  }
+}
+
 template <typename Set>
 std::vector<NameId> Preservation::sorted_names_of_set(const Set& tokens) {
   listed_.clear();
@@ -440,6 +473,16 @@ std::vector<NameId> Preservation::sorted_names_of_set(const Set& tokens) {
 }
 
 std::vector<NameId> Preservation::sorted_names(std::span<const Token> tokens) {
+  std::vector<NameId> ids;
+  ids.reserve(tokens.size());
+  for (const Token t : tokens) {
+    ids.push_back(tokens_.name_of(t));
+  }
+  sort_by_bytes(ids);
+  return ids;
+}
+
+void Preservation::sort_by_bytes(std::span<NameId> ids) {
   const NameTable& names = store_.names();
   if (byte_rank_.empty() && names.size() > 0) {
     std::vector<NameId> order(names.size());
@@ -451,14 +494,8 @@ std::vector<NameId> Preservation::sorted_names(std::span<const Token> tokens) {
       byte_rank_[order[place]] = static_cast<std::uint32_t>(place);
     }
   }
-  std::vector<NameId> ids;
-  ids.reserve(tokens.size());
-  for (const Token t : tokens) {
-    ids.push_back(tokens_.name_of(t));
-  }
   std::sort(ids.begin(), ids.end(),
             [this](NameId a, NameId b) { return byte_rank_[a] < byte_rank_[b]; });
-  return ids;
 }
 
 }  // namespace fdp

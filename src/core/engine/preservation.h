@@ -125,6 +125,8 @@ class Preservation {
   // kWhenCovered); the extra cost is linear in what they hold.
   Outcome decide(std::size_t i, std::vector<Growth>* trace = nullptr,
                  Stop stop = Stop::kWhenCovered);
+  // The same with the steps appended to `trace` flat (the same steps).
+  Outcome decide(std::size_t i, FlatTrace& trace, Stop stop = Stop::kWhenCovered);
 
   // The cover K of the dependences (core/sets/cover.h), built on first use.
   const Cover& cover();
@@ -186,12 +188,20 @@ class Preservation {
   template <typename Set>
   MaskGrowthOf<Set>& mask_growth(BitEngine<Set>& engine);
   TokenEngine& token_engine();
-  Outcome decide_by_masks(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
-  template <typename Set>
-  Outcome decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop,
-                         std::vector<Growth>* trace);
+  template <typename Trace>
+  Outcome decide_by_masks(std::size_t i, bool full, Stop stop, Trace* trace);
+  template <typename Set, typename Trace>
+  Outcome decide_by_sets(BitEngine<Set>& engine, std::size_t i, bool full, Stop stop, Trace* trace);
+  // Appends the traced run's steps to `trace`, each step's names in Growth's
+  // order.
+  template <typename Step>
+  void append_steps(const std::vector<Step>& steps, std::vector<Growth>& trace);
+  template <typename Step>
+  void append_steps(const std::vector<Step>& steps, FlatTrace& trace);
   Outcome decide_by_tokens(std::size_t i, bool full, Stop stop, std::vector<Growth>* trace);
   std::vector<NameId> sorted_names(std::span<const Token> tokens);
+  // Sorts `ids` as the names' bytes ascending.
+  void sort_by_bytes(std::span<NameId> ids);
   template <typename Set>
   std::vector<NameId> sorted_names_of_set(const Set& tokens);
   std::vector<NameId> missing_names(std::size_t i);

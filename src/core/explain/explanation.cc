@@ -24,10 +24,10 @@ Explanation explain(const Dependence& store, const ExplainOptions& options,
   result.outcomes.reserve(count);
   Preservation test(store);
   // One dependence's steps at a time, then into the book.
-  std::vector<Growth> steps;
+  FlatTrace steps;
   for (std::size_t i = 0; i < count; ++i) {
     steps.clear();
-    Outcome outcome = test.decide(i, options.trace ? &steps : nullptr);
+    Outcome outcome = options.trace ? test.decide(i, steps) : test.decide(i);
     ++(outcome.preserved ? result.counts.preserved : result.counts.lost);
     result.outcomes.push_back(std::move(outcome));
     if (options.trace) {

@@ -30,30 +30,18 @@ T* TraceBook::Blocks<T>::take(std::size_t count) {
   return run;
 }
 
-void TraceBook::add(std::span<const Growth> steps) {
+void TraceBook::add(const FlatTrace& steps) {
   Trace& trace = traces_.emplace_back();
-  if (steps.empty()) {
+  if (steps.steps.empty()) {
     return;
   }
-  std::size_t names = 0;
-  for (const Growth& step : steps) {
-    names += step.added.size();
-  }
-  const std::span<Step> to_steps(steps_.take(steps.size()), steps.size());
-  const std::span<NameId> to_names(names_.take(names), names);
-  std::size_t place = 0;
-  for (std::size_t s = 0; s < steps.size(); ++s) {
-    const Growth& step = steps[s];
-    to_steps[s] = {static_cast<std::uint32_t>(step.pass),
-                   static_cast<std::uint32_t>(step.component), static_cast<std::uint32_t>(place),
-                   static_cast<std::uint32_t>(step.added.size())};
-    std::copy(step.added.begin(), step.added.end(),
-              to_names.begin() + static_cast<std::ptrdiff_t>(place));
-    place += step.added.size();
-  }
-  trace.steps = to_steps.data();
-  trace.names = to_names.data();
-  trace.step_count = steps.size();
+  Step* const to_steps = steps_.take(steps.steps.size());
+  NameId* const to_names = names_.take(steps.names.size());
+  std::copy(steps.steps.begin(), steps.steps.end(), to_steps);
+  std::copy(steps.names.begin(), steps.names.end(), to_names);
+  trace.steps = to_steps;
+  trace.names = to_names;
+  trace.step_count = steps.steps.size();
 }
 
 }  // namespace fdp

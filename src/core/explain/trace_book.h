@@ -5,13 +5,14 @@
 // its pass, its component and the names it added as a range of its
 // dependence's names, so that a trace of many steps costs two pools of flat
 // records rather than a list of names per step. The steps and names are
-// those Preservation::decide gives (Growth), unchanged.
+// those Preservation::decide gives (FlatTrace, the same as Growth),
+// unchanged.
 //
 // The pools grow by blocks that never move: a dependence's steps, and its
 // names, stay whole in one block, so nothing is copied as the book grows
 // and each page is written once (a vector that doubles writes about twice
-// what it holds; on the traced mined shapes over 100 attributes the book
-// was some 40% of the run's page faults).
+// what it holds: on the traced mined shapes over 100 attributes the book
+// took some 1,200 of the run's 3,000 page faults that way).
 //
 // Cost: `add` is linear in what the steps hold; reading a step or its
 // names is O(1). Memory: 16 bytes a step, 4 a name added and 24 a
@@ -33,15 +34,10 @@ class TraceBook {
   // In pass `pass` (from 1), component `component` (from 0) added `count`
   // names, from place `first` among its dependence's names; see Growth. A
   // dependence's steps add each token once, so the places fit 32 bits.
-  struct Step {
-    std::uint32_t pass = 0;
-    std::uint32_t component = 0;
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
-  };
+  using Step = FlatTrace::Step;
 
-  // Appends the steps of the next dependence.
-  void add(std::span<const Growth> steps);
+  // Appends the steps of the next dependence, all that `steps` holds.
+  void add(const FlatTrace& steps);
   // The number of dependences added.
   [[nodiscard]] std::size_t size() const { return traces_.size(); }
   [[nodiscard]] bool empty() const { return traces_.empty(); }
