@@ -221,13 +221,14 @@ TEST(Join, RandomInputsAgreeWithTheLiteralChase) {
   EXPECT_GT(kInputs - lossless, kInputs / 5);
 }
 
-// A tableau of at most 2^20 cells keeps its rows distinguished per column
-// and finds agreeing rows through them; a larger one sorts. Padding an input
+// A tableau of at most 2^20 cells and at least 64 rows keeps its rows
+// distinguished per column and finds agreeing rows through them; a larger
+// one sorts. Padding an input
 // with one dependence over fresh names, which no two rows ever agree on,
 // makes its tableau large without changing the chase, so both ways must
 // take the same steps in the same order.
 TEST(Join, SmallAndLargeTableauxTakeTheSameSteps) {
-  constexpr testing::Shape kManyRows{4, 8, 40, 3, 4, 12, 20, 1, true};
+  constexpr testing::Shape kManyRows{4, 8, 90, 3, 4, 12, 64, 1, true};
   testing::RandomInputs inputs(20261217, kManyRows);
   std::size_t steps = 0;
   for (std::size_t n = 0; n < 60 && !HasFailure(); ++n) {

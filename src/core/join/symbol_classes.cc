@@ -9,6 +9,11 @@ namespace {
 constexpr std::size_t kFirstSlots = 1024;
 // A tableau of at most this many cells is indexed fully from the start.
 constexpr std::size_t kIndexedCells = std::size_t{1} << 20;
+// The rows distinguished in each column are kept (for AgreeingRows) only
+// from this many rows on: below, sorting a column's few cells costs less
+// than keeping the rows (Split over 300 attributes, 17 rows, took half as
+// long again in the join with them kept).
+constexpr std::size_t kFewestKeptRows = 64;
 
 // The finaliser of splitmix64: every bit of (row, column) reaches the low
 // bits that pick the slot.
@@ -36,10 +41,12 @@ SymbolClasses::SymbolClasses(std::size_t rows, std::size_t columns)
     }
     distinguished_.reserve(rows * columns);
     column_.reserve(rows * columns);
-    keeps_rows_ = true;
-    row_words_ = words_for(rows);
-    distinguished_rows_.assign(columns * row_words_, 0);
-    undistinguished_.resize(columns);
+    if (rows >= kFewestKeptRows) {
+      keeps_rows_ = true;
+      row_words_ = words_for(rows);
+      distinguished_rows_.assign(columns * row_words_, 0);
+      undistinguished_.resize(columns);
+    }
   }
 }
 
