@@ -52,6 +52,8 @@ constexpr std::size_t kLaneBatch = 64;
 // from X for a while, twice as long after each such judgement.
 constexpr std::size_t kClosuresJudged = 64;
 constexpr std::size_t kMostClosuresPerDecided = 16;
+// Lists of at most this many names are sorted by insertion.
+constexpr std::size_t kFewForInsertion = 16;
 
 }  // namespace
 
@@ -494,8 +496,20 @@ void Preservation::sort_by_bytes(std::span<NameId> ids) {
       byte_rank_[order[place]] = static_cast<std::uint32_t>(place);
     }
   }
-  std::sort(ids.begin(), ids.end(),
-            [this](NameId a, NameId b) { return byte_rank_[a] < byte_rank_[b]; });
+  const auto before = [this](NameId a, NameId b) { return byte_rank_[a] < byte_rank_[b]; };
+  if (ids.size() > kFewForInsertion) {
+    std::sort(ids.begin(), ids.end(), before);
+    return;
+  }
+  // A step's few names: by insertion, without the sort's setup.
+  for (std::size_t k = 1; k < ids.size(); ++k) {
+    const NameId id = ids[k];
+    std::size_t at = k;
+    for (; at > 0 && before(id, ids[at - 1]); --at) {
+      ids[at] = ids[at - 1];
+    }
+    ids[at] = id;
+  }
 }
 
 }  // namespace fdp
