@@ -97,21 +97,25 @@ void AgreeingRows::gather(SymbolClasses& classes, std::span<const NameId> column
     return;
   }
   for (const std::uint32_t cell : classes.column_cells(pivot)) {
-    const std::uint32_t row = classes.row_of(cell);
-    const std::size_t start = keys_.size();
-    for (const NameId id : columns) {
-      const std::uint32_t c = id == pivot ? cell : classes.find_cell(row, id);
-      if (c == SymbolClasses::kNoCell) {
-        break;
-      }
-      keys_.push_back(classes.root(c));
-    }
-    if (keys_.size() - start == columns.size()) {
-      candidates_.push_back(row);
-    } else {
-      keys_.resize(start);
-    }
+    add_candidate(classes, columns, pivot, cell);
   }
+}
+
+// The row of `cell`, in `column`, as a candidate with its roots in all of
+// `columns` as its key, when it has made cells in all of them.
+void AgreeingRows::add_candidate(SymbolClasses& classes, std::span<const NameId> columns,
+                                 NameId column, std::uint32_t cell) {
+  const std::uint32_t row = classes.row_of(cell);
+  const std::size_t start = keys_.size();
+  for (const NameId id : columns) {
+    const std::uint32_t c = id == column ? cell : classes.find_cell(row, id);
+    if (c == SymbolClasses::kNoCell) {
+      keys_.resize(start);
+      return;
+    }
+    keys_.push_back(classes.root(c));
+  }
+  candidates_.push_back(row);
 }
 
 // The rows with made cells in all of `columns`, one not distinguished, and
@@ -124,22 +128,8 @@ void AgreeingRows::gather_undistinguished(SymbolClasses& classes, std::span<cons
   seen_.clear();
   for (const NameId column : columns) {
     for (const std::uint32_t cell : classes.undistinguished_cells(column)) {
-      const std::uint32_t row = classes.row_of(cell);
-      if (!seen_.insert(row)) {
-        continue;
-      }
-      const std::size_t start = keys_.size();
-      for (const NameId id : columns) {
-        const std::uint32_t c = id == column ? cell : classes.find_cell(row, id);
-        if (c == SymbolClasses::kNoCell) {
-          break;
-        }
-        keys_.push_back(classes.root(c));
-      }
-      if (keys_.size() - start == columns.size()) {
-        candidates_.push_back(row);
-      } else {
-        keys_.resize(start);
+      if (seen_.insert(classes.row_of(cell))) {
+        add_candidate(classes, columns, column, cell);
       }
     }
   }

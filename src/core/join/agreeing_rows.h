@@ -44,6 +44,8 @@ class AgreeingRows {
   void find_in_column(SymbolClasses& classes, NameId column);
   void find_by_symbols(SymbolClasses& classes, std::span<const NameId> columns);
   void gather(SymbolClasses& classes, std::span<const NameId> columns);
+  void add_candidate(SymbolClasses& classes, std::span<const NameId> columns, NameId column,
+                     std::uint32_t cell);
   void gather_undistinguished(SymbolClasses& classes, std::span<const NameId> columns);
   void add_all_distinguished(SymbolClasses& classes, std::span<const NameId> columns);
   void close_group(std::size_t begin);
