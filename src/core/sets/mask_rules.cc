@@ -35,15 +35,6 @@ MaskRulesOf<Set>::MaskRulesOf(std::size_t tokens, std::span<const Set> left,
 }
 
 template <typename Set>
-void MaskRulesOf<Set>::reserve(std::size_t rules) {
-  own_left_.reserve(rules);
-  own_right_.reserve(rules);
-  left_ = own_left_;
-  right_ = own_right_;
-  left_starts_.reserve(rules + 1);
-}
-
-template <typename Set>
 void MaskRulesOf<Set>::add(const Set& left, const Set& right) {
   if (fdp::within(right, left)) {
     return;

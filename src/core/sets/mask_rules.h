@@ -86,9 +86,6 @@ class MaskRulesOf {
   // by sweeps from what it reached (which has the same closure).
   Set close_by_counts_then_sweeps(const Set& from, const Set& enough, std::size_t budget);
 
-  // Room for `rules` rules in all, so that adding them moves nothing.
-  void reserve(std::size_t rules);
-
   [[nodiscard]] std::size_t size() const { return pooled_.size() + left_.size(); }
   // Whether the closure of the empty set is empty: no rule has an empty
   // left side (each kept rule adds something).
